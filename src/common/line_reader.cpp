@@ -1,0 +1,85 @@
+#include "common/line_reader.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/failure.hpp"
+
+namespace vale {
+
+LineReader::LineReader(ByteSource& source, std::size_t block_size)
+    : source_(source), block_size_(block_size) {}
+
+bool LineReader::fill() {
+  if (next_position_ >= file_length_) return false;
+  // Drop what has been consumed, so the buffer holds at most one line and one block.
+  if (scan_ > 0) {
+    buffer_.erase(0, scan_);
+    scan_ = 0;
+  }
+  std::size_t want = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(block_size_), file_length_ - next_position_));
+  std::size_t old_size = buffer_.size();
+  buffer_.resize(old_size + want);
+  std::size_t got = source_.read_at(next_position_, buffer_.data() + old_size, want);
+  buffer_.resize(old_size + got);
+  if (got == 0) {
+    // The file is shorter than it said: what is buffered is all there is.
+    file_length_ = next_position_;
+    return false;
+  }
+  next_position_ += static_cast<std::int64_t>(got);
+  return true;
+}
+
+bool LineReader::read_line(std::string& line) {
+  if (reader_state_ == 1) {
+    reader_state_ = 0;
+    file_length_ = source_.length();
+    next_position_ = 0;
+    buffer_.clear();
+    scan_ = 0;
+    searched_ = 0;
+  }
+  if (reader_state_ == -1) return false;
+
+  for (;;) {
+    std::size_t pending = buffer_.size() - scan_;
+    // Search the new bytes only; step back one so a CR at the end of the last search counts.
+    std::size_t from = scan_ + (searched_ > 0 ? searched_ - 1 : 0);
+    const char* begin = buffer_.data();
+    const char* hit = nullptr;
+    for (const char* p = begin + from; p + 1 < begin + buffer_.size(); ++p) {
+      p = static_cast<const char*>(std::memchr(p, '\r', begin + buffer_.size() - 1 - p));
+      if (p == nullptr) break;
+      if (p[1] == '\n') {
+        hit = p;
+        break;
+      }
+    }
+    if (hit != nullptr) {
+      std::size_t length = static_cast<std::size_t>(hit - (begin + scan_));
+      if (length > kMaxLineLength) throw GeneralError{kIllegalFunctionCall, ""};
+      line.assign(begin + scan_, length);
+      scan_ += length + 2;
+      searched_ = 0;
+      if (scan_ == buffer_.size() && next_position_ >= file_length_) reader_state_ = -1;
+      return true;
+    }
+    searched_ = pending;
+    // Without a line end in sight the pending bytes are one line; it may end in a CR whose LF is
+    // still unread.
+    std::size_t certain = pending - (pending > 0 && buffer_.back() == '\r' ? 1 : 0);
+    if (certain > kMaxLineLength) throw GeneralError{kIllegalFunctionCall, ""};
+    if (!fill()) {
+      reader_state_ = -1;
+      if (pending == 0) return false;
+      if (pending > kMaxLineLength) throw GeneralError{kIllegalFunctionCall, ""};
+      line.assign(buffer_, scan_, pending);
+      scan_ = buffer_.size();
+      return true;
+    }
+  }
+}
+
+}  // namespace vale

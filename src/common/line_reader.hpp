@@ -1,0 +1,60 @@
+// The buffered line reader through which every text file is read: the control file and each
+// nodelist. It reads the file in blocks and delivers one line per call, without its CR LF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vale {
+
+// What the reader reads from: a file with a length and positioned reads.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Returns the length of the source in bytes.
+  virtual std::int64_t length() const = 0;
+  // Reads up to `count` bytes at `position` (counted from 0) into `buffer`; returns how many
+  // were read. Throws GeneralError on a device failure.
+  virtual std::size_t read_at(std::int64_t position, char* buffer, std::size_t count) = 0;
+};
+
+// The longest line the reader delivers; a longer one is an illegal function call (code 5).
+inline constexpr std::size_t kMaxLineLength = 32767;
+inline constexpr std::size_t kDefaultBlockSize = 4096;
+
+// Reads lines ended by CR LF. A lone CR or LF and the byte 0 are ordinary bytes of a line; a last
+// line without CR LF is delivered; no empty line follows a final CR LF, and an empty file has no
+// lines. The lines depend only on the bytes of the file, never on where blocks begin. Memory
+// stays bounded by one block and one line, whatever the file's length.
+class LineReader {
+ public:
+  // Requires: `source` outlives the reader; `block_size` > 0.
+  explicit LineReader(ByteSource& source, std::size_t block_size = kDefaultBlockSize);
+
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Delivers the next line into `line` and returns true, or returns false when the file holds no
+  // further line. Throws GeneralError{kIllegalFunctionCall} for a line over kMaxLineLength bytes.
+  bool read_line(std::string& line);
+
+  // 1 before the first call, 0 while reading, -1 once the last line has been delivered (set by the
+  // call that delivers it) or the file turned out to hold no line.
+  int reader_state() const { return reader_state_; }
+
+ private:
+  // Reads the next block behind what is buffered; returns false at the end of the file.
+  bool fill();
+
+  ByteSource& source_;
+  std::size_t block_size_;
+  std::int64_t file_length_ = 0;
+  std::int64_t next_position_ = 0;
+  std::string buffer_;       // unconsumed bytes, starting at scan_
+  std::size_t scan_ = 0;     // where the next line starts in buffer_
+  std::size_t searched_ = 0; // bytes of the pending line already searched for CR LF
+  int reader_state_ = 1;
+};
+
+}  // namespace vale

@@ -1,0 +1,32 @@
+#include "common/text.hpp"
+
+namespace vale {
+
+std::string_view trimmed(std::string_view s) {
+  std::size_t begin = 0;
+  while (begin < s.size() && s[begin] == ' ') ++begin;
+  std::size_t end = s.size();
+  while (end > begin && s[end - 1] == ' ') --end;
+  return s.substr(begin, end - begin);
+}
+
+void trim_blanks(std::string& s) {
+  std::string_view t = trimmed(s);
+  if (t.size() != s.size()) s = std::string(t);
+}
+
+std::string to_upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string fixed_width(std::string_view s, std::size_t width) {
+  std::string out(s.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+}  // namespace vale

@@ -1,0 +1,25 @@
+// Text helpers shared by every subsystem. Text is bytes of code page 437; only the blank (32)
+// counts as white space and only a to z change case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vale {
+
+// Removes every blank at the start and then at the end of `s`, in place.
+void trim_blanks(std::string& s);
+
+// Returns `s` without its leading and trailing blanks.
+std::string_view trimmed(std::string_view s);
+
+// Returns `s` with a to z turned into A to Z; every other byte stays.
+std::string to_upper(std::string_view s);
+
+// Returns the first `width` bytes of `s`, padded on the right with blanks to `width`.
+std::string fixed_width(std::string_view s, std::size_t width);
+
+// The line end that every line the system reads or writes ends with.
+inline constexpr std::string_view kCrLf = "\r\n";
+
+}  // namespace vale

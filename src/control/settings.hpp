@@ -1,0 +1,84 @@
+// The settings record: every value a control-file statement can change, with the colour tables
+// that colour statements pick from. One record per run, owned by the run driver.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vale {
+
+inline constexpr std::size_t kMaxNodelistEntries = 100;
+inline constexpr std::size_t kMaxExcludes = 100;
+
+inline constexpr std::size_t kEntryPathWidth = 120;
+inline constexpr std::size_t kEntryFileWidth = 12;
+inline constexpr std::size_t kNetSpecWidth = 10;
+inline constexpr std::size_t kIntroWidth = 70;
+
+// One nodelist to read. The texts are held trimmed; `net_spec` keeps at most kNetSpecWidth bytes.
+// Host file names may be longer than 8.3, so `entry_path` and `entry_file` keep the whole name.
+struct NodelistEntry {
+  char entry_type = 'G';   // 'G' for the program's own comma format, 'F' for FTSC
+  std::string entry_path;  // drive and directories, upper case, ending in "\" (or "/"); may be empty
+  std::string entry_file;  // file name with its extension, upper case
+  std::string net_spec;    // FTSC only: "250" or "1:250" as written
+};
+
+// Foreground strings: ESC "[" and a colour pair, with no final "m"; index 0 black to 15 light white.
+const std::array<std::string, 16>& foreground_colors();
+// Background strings: ";40m" to ";47m"; index 0 black to 7 white.
+const std::array<std::string, 8>& background_colors();
+
+struct Settings {
+  // Screen colours: a background string and twelve foreground strings, each possibly empty.
+  std::string background_color;
+  std::string our_name_color;
+  std::string header_color;
+  std::string border_color;
+  std::string name_color;
+  std::string num_digit_color;
+  std::string num_dash_color;
+  std::string node_digit_color;
+  std::string node_dash_color;
+  std::string no_color;
+  std::string yes_color;
+  std::string baud_color;
+  std::string last_line_color;
+
+  // Display control strings: empty, or one control character once switched on.
+  std::string continuous_code;
+  std::string form_feed_code;
+  std::string pause_code;
+
+  std::string intro1;
+  std::string intro2;
+  std::string intro3;
+  std::string bbs_name;
+  float box_type = 2;
+  std::string ansi_file_name;
+  std::string ascii_file_name;
+
+  bool no_host = false;
+  bool no_hub = false;
+  bool no_pvt = false;
+  bool no_mo = false;
+  bool hst_means_mnp = false;
+  bool v32_means_mnp = false;
+  bool no_dupe = false;
+
+  std::vector<std::string> exclude_list;  // at most kMaxExcludes, in control-file order
+  std::vector<NodelistEntry> nodelist_entries;  // at most kMaxNodelistEntries
+
+  std::size_t exclude_count() const { return exclude_list.size(); }
+  std::size_t nodelist_entry_count() const { return nodelist_entries.size(); }
+};
+
+// Returns a settings record with every field at its default.
+Settings init_settings();
+
+// Returns the box style that `box_type` selects: the value rounded half to even.
+int box_style_index(float box_type);
+
+}  // namespace vale

@@ -1,0 +1,28 @@
+// What the run driver prints itself: the banner, the no-node warning, the two system error
+// reports and the completion report.
+#pragma once
+
+#include <string>
+
+#include "common/failure.hpp"
+#include "platform/console.hpp"
+
+namespace vale {
+
+// Returns a number as the console writes numbers: a blank (or a minus sign), the digits, a blank.
+std::string console_number(long value);
+
+// Returns a single-precision number as the console writes it: at most 7 significant digits,
+// trailing zeros dropped, no point for a whole number, "0" before the point below 1; with the
+// leading blank (or minus sign) and the trailing blank.
+std::string console_number(float value);
+
+void show_banner(Console& console);
+void warn_no_nodes(Console& console);
+void print_general_error_report(Console& console, const GeneralError& error);
+void print_open_failure_report(Console& console, const OpenFailure& failure);
+// `running_time` in seconds; `time_of_day` HH:MM:SS and `date` MM-DD-YYYY.
+void print_completion_report(Console& console, const std::string& time_of_day,
+                             const std::string& date, float running_time);
+
+}  // namespace vale

@@ -1,0 +1,120 @@
+#include "driver/run.hpp"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "common/failure.hpp"
+#include "common/line_reader.hpp"
+#include "common/progress.hpp"
+#include "control/control_error.hpp"
+#include "control/settings.hpp"
+#include "control/statements.hpp"
+#include "driver/command_line.hpp"
+#include "driver/reports.hpp"
+#include "nodelist/compilation.hpp"
+#include "nodelist/duplicate_filter.hpp"
+#include "nodelist/exclusion_filter.hpp"
+#include "nodelist/formatting_pass.hpp"
+#include "nodelist/work_file.hpp"
+#include "screen/footer.hpp"
+#include "screen/header.hpp"
+#include "screen/rows.hpp"
+#include "screen/screen_files.hpp"
+
+namespace vale {
+
+namespace {
+
+// Reads the control file line by line and applies every statement to the settings.
+void read_control_file(InputFile& control, Settings& settings, Host& host) {
+  LineReader reader(control);
+  const std::int64_t file_total = control.length();
+  std::int64_t bytes_done = 0;
+  std::string line;
+  while (reader.read_line(line)) {
+    bytes_done += static_cast<std::int64_t>(line.size()) + 2;
+    show_progress(host.console, "Reading Control File", file_total, bytes_done);
+    if (is_skipped_line(line)) continue;
+    Statement statement = split_statement(line);
+    apply_statement(settings, host, statement.keyword, statement.argument);
+  }
+}
+
+std::unique_ptr<OutputFile> create_output_file(Host& host, const std::string& name) {
+  std::unique_ptr<OutputFile> file = host.files.create_output(name);
+  if (!file) throw OpenFailure{name};
+  return file;
+}
+
+// The phases from the control file to the written screen. Every failure leaves by an exception;
+// the files it had open are closed on the way out, the work files stay on disk and an earlier
+// goodbye screen stays as it was.
+void run_phases(const std::string& control_file_name, Settings& settings, Host& host) {
+  std::unique_ptr<InputFile> control = host.files.open_input(control_file_name);
+  if (!control) throw OpenFailure{control_file_name};
+  WorkFile work(host.files, kWorkFileName);
+
+  read_control_file(*control, settings, host);
+  control.reset();
+
+  if (settings.nodelist_entry_count() > 0) compile_nodelists(settings, host, work);
+
+  std::unique_ptr<OutputFile> plain = create_output_file(host, settings.ascii_file_name);
+  std::unique_ptr<OutputFile> ansi = create_output_file(host, settings.ansi_file_name);
+  ScreenFiles screen{*plain, *ansi};
+
+  if (work.record_count() < 1) warn_no_nodes(host.console);
+  write_header(settings, host.clock.date(), screen);
+  if (settings.exclude_count() > 0) exclusion_filter(settings, host, work);
+  if (settings.no_dupe) duplicate_filter(host, work);
+  int node_width = formatting_pass(host.console, work);
+  write_rows(settings, host.console, work, node_width, screen);
+  write_footer(settings, screen);
+
+  plain->finish();
+  ansi->finish();
+  work.close();
+  // The plain file goes into place first, so when both names name one file the ANSI file stays.
+  plain->commit();
+  ansi->commit();
+}
+
+}  // namespace
+
+int run(std::string_view command_tail, Host& host) {
+  const float start_time = static_cast<float>(host.clock.seconds_since_midnight());
+  Settings settings = init_settings();
+  show_banner(host.console);
+  const std::string control_file_name = take_command_line(command_tail);
+  host.files.delete_work_files();
+
+  int status = kExitScreenWritten;
+  try {
+    run_phases(control_file_name, settings, host);
+  } catch (const ControlFault& fault) {
+    print_control_report(host.console, fault);
+    status = kExitControlError;
+  } catch (const OpenFailure& failure) {
+    print_open_failure_report(host.console, failure);
+    status = kExitSystemError;
+  } catch (const GeneralError& error) {
+    print_general_error_report(host.console, error);
+    status = kExitSystemError;
+  } catch (const std::bad_alloc&) {
+    print_general_error_report(host.console, GeneralError{kOutOfMemory, ""});
+    status = kExitSystemError;
+  }
+
+  if (status == kExitScreenWritten) {
+    host.files.delete_work_files();
+    float end_time = static_cast<float>(host.clock.seconds_since_midnight());
+    if (end_time < start_time) end_time += 86400.0f;
+    print_completion_report(host.console, host.clock.time_of_day(), host.clock.date(),
+                            end_time - start_time);
+  }
+  host.console.finish();
+  return status;
+}
+
+}  // namespace vale

@@ -1,0 +1,20 @@
+// The run: the entry point and the order of one run, from the banner to the completion report.
+#pragma once
+
+#include <string_view>
+
+#include "platform/host.hpp"
+
+namespace vale {
+
+// Exit statuses of a run.
+inline constexpr int kExitScreenWritten = 0;
+inline constexpr int kExitControlError = 1;
+inline constexpr int kExitSystemError = 2;
+
+// Runs the program once for `command_tail` on `host`: reads the control file, compiles the
+// nodelists, writes the goodbye screen and prints the completion report, or ends with one of the
+// three reports. Returns the exit status.
+int run(std::string_view command_tail, Host& host);
+
+}  // namespace vale

@@ -1,0 +1,18 @@
+#include "nodelist/formatting_pass.hpp"
+
+#include "common/text.hpp"
+
+namespace vale {
+
+int formatting_pass(Console& console, WorkFile& work) {
+  console.line_end();
+  console.text("Formatting...");
+  int node_width = 0;
+  for (std::int64_t n = 1; n <= work.record_count(); ++n) {
+    int length = static_cast<int>(trimmed(work.read(n).node_number).size());
+    if (length > node_width) node_width = length;
+  }
+  return node_width;
+}
+
+}  // namespace vale

@@ -1,0 +1,54 @@
+#include "nodelist/node_record.hpp"
+
+#include <cstring>
+
+#include "common/text.hpp"
+
+namespace vale {
+
+namespace {
+
+void put_text(char* out, std::size_t offset, std::size_t width, const std::string& value) {
+  std::string field = fixed_width(value, width);
+  std::memcpy(out + offset, field.data(), width);
+}
+
+void put_word(char* out, std::size_t offset, std::int16_t value) {
+  auto bits = static_cast<std::uint16_t>(value);
+  out[offset] = static_cast<char>(bits & 0xff);
+  out[offset + 1] = static_cast<char>(bits >> 8);
+}
+
+std::int16_t get_word(const char* in, std::size_t offset) {
+  auto low = static_cast<std::uint16_t>(static_cast<unsigned char>(in[offset]));
+  auto high = static_cast<std::uint16_t>(static_cast<unsigned char>(in[offset + 1]));
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+}  // namespace
+
+void encode_record(const NodeRecord& record, char* out) {
+  put_text(out, kNameOffset, kNameWidth, record.name);
+  put_text(out, kPhoneOffset, kPhoneWidth, record.phone);
+  put_text(out, kNodeNumberOffset, kNodeNumberWidth, record.node_number);
+  put_text(out, kBaudOffset, kBaudWidth, record.baud);
+  put_word(out, kMnpOffset, record.mnp);
+  put_word(out, kHstOffset, record.hst);
+  put_word(out, kV32Offset, record.v32);
+  put_word(out, kV42Offset, record.v42);
+}
+
+NodeRecord decode_record(const char* in) {
+  NodeRecord r;
+  r.name.assign(in + kNameOffset, kNameWidth);
+  r.phone.assign(in + kPhoneOffset, kPhoneWidth);
+  r.node_number.assign(in + kNodeNumberOffset, kNodeNumberWidth);
+  r.baud.assign(in + kBaudOffset, kBaudWidth);
+  r.mnp = get_word(in, kMnpOffset);
+  r.hst = get_word(in, kHstOffset);
+  r.v32 = get_word(in, kV32Offset);
+  r.v42 = get_word(in, kV42Offset);
+  return r;
+}
+
+}  // namespace vale

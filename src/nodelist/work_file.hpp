@@ -1,0 +1,54 @@
+// A work file: node records numbered from 1 in a random-access file of the working directory,
+// record n at byte offset 72 * (n - 1). Writes and reads are buffered, but the file holds every
+// appended record whenever it is flushed, read from, replaced or destroyed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "nodelist/node_record.hpp"
+#include "platform/file_system.hpp"
+
+namespace vale {
+
+inline constexpr const char* kWorkFileName = "VALEWORK.001";
+inline constexpr const char* kSecondWorkFileName = "VALEWORK.002";
+
+class WorkFile {
+ public:
+  // Creates the work file `name` empty, exclusively and never through a symbolic link.
+  // Throws OpenFailure{name} when it cannot.
+  WorkFile(const FileSystem& files, std::string name);
+  ~WorkFile();
+  WorkFile(const WorkFile&) = delete;
+  WorkFile& operator=(const WorkFile&) = delete;
+
+  // Appends a record as record number record_count() + 1.
+  void append(const NodeRecord& record);
+  // Returns record n. Requires: 1 <= n <= record_count().
+  NodeRecord read(std::int64_t n);
+  // The number of records in the file.
+  std::int64_t record_count() const { return record_count_; }
+  // Writes out the buffered records. Throws GeneralError on a failure.
+  void flush();
+  // Flushes and closes the file. Throws GeneralError on a failure.
+  void close();
+
+  // Puts `next` in this file's place: both are closed, this file is deleted, `next` is renamed to
+  // this file's name and reopened as this file. Throws OpenFailure naming the work file when the
+  // rename or the reopen fails, GeneralError when the deletion fails.
+  void replace_with(WorkFile& next);
+
+ private:
+  const FileSystem& files_;
+  std::string name_;
+  std::unique_ptr<RecordFile> file_;
+  std::int64_t record_count_ = 0;
+  std::int64_t flushed_count_ = 0;  // records on disk
+  std::string pending_;             // appended records not yet on disk
+  std::int64_t cache_first_ = 0;    // record number of the first record in cache_
+  std::string cache_;               // records read ahead
+};
+
+}  // namespace vale

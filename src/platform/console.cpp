@@ -1,0 +1,106 @@
+#include "platform/console.hpp"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "common/cp437.hpp"
+
+namespace vale {
+
+void write_line(Console& console, std::string_view cp437) {
+  console.text(cp437);
+  console.line_end();
+}
+
+TerminalConsole::TerminalConsole(std::FILE* out) : out_(out) {}
+
+void TerminalConsole::text(std::string_view cp437) {
+  if (cp437.empty()) return;
+  if (at_gauge_) {
+    // Text written over a gauge replaces its row.
+    std::fputs("\r\x1b[2K", out_);
+    at_gauge_ = false;
+  }
+  std::string utf8 = utf8_from_cp437(cp437);
+  std::fwrite(utf8.data(), 1, utf8.size(), out_);
+}
+
+void TerminalConsole::line_end() {
+  std::fputs("\r\n", out_);
+  at_gauge_ = false;
+  last_gauge_.clear();
+}
+
+void TerminalConsole::bell() {
+  std::fputc('\a', out_);
+  std::fflush(out_);
+}
+
+void TerminalConsole::gauge(std::string_view row) {
+  if (at_gauge_ && row == last_gauge_) return;  // nothing would change on the screen
+  std::string utf8 = "\r" + utf8_from_cp437(row) + "\r";
+  std::fwrite(utf8.data(), 1, utf8.size(), out_);
+  std::fflush(out_);
+  at_gauge_ = true;
+  last_gauge_.assign(row);
+}
+
+void TerminalConsole::set_banner_colour() {
+  std::fputs("\x1b[1;37;40m", out_);
+  coloured_ = true;
+}
+
+void TerminalConsole::finish() {
+  if (coloured_) std::fputs("\x1b[0m", out_);
+  coloured_ = false;
+  std::fflush(out_);
+}
+
+TranscriptConsole::TranscriptConsole(std::ostream& out) : out_(out) {}
+
+void TranscriptConsole::text(std::string_view cp437) {
+  if (cp437.empty()) return;
+  if (at_gauge_) {
+    row_.clear();
+    at_gauge_ = false;
+  }
+  for (char c : cp437) append_utf8_glyph(row_, static_cast<unsigned char>(c));
+}
+
+void TranscriptConsole::line_end() {
+  if (at_gauge_) row_ = utf8_from_cp437(gauge_);
+  out_ << row_ << '\n';
+  row_.clear();
+  at_gauge_ = false;
+}
+
+void TranscriptConsole::bell() {
+  if (at_gauge_) {
+    row_.clear();
+    at_gauge_ = false;
+  }
+  row_ += '\a';
+}
+
+void TranscriptConsole::gauge(std::string_view row) {
+  // The row is translated only when the cursor leaves it, so a gauge redrawn for every line of a
+  // long nodelist costs a copy of 80 bytes.
+  gauge_.assign(row);
+  at_gauge_ = true;
+}
+
+void TranscriptConsole::finish() {
+  if (at_gauge_) row_ = utf8_from_cp437(gauge_);
+  if (!row_.empty()) out_ << row_ << '\n';
+  row_.clear();
+  at_gauge_ = false;
+  out_.flush();
+}
+
+std::unique_ptr<Console> make_stdout_console() {
+  if (::isatty(STDOUT_FILENO)) return std::make_unique<TerminalConsole>(stdout);
+  return std::make_unique<TranscriptConsole>(std::cout);
+}
+
+}  // namespace vale

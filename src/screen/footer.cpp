@@ -1,0 +1,7 @@
+#include "screen/footer.hpp"
+
+namespace vale {
+
+void write_footer(const Settings&, ScreenFiles&) {}
+
+}  // namespace vale

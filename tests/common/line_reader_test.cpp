@@ -1,0 +1,175 @@
+#include "common/line_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/failure.hpp"
+#include "support/string_source.hpp"
+
+namespace vale {
+namespace {
+
+using testing::StringSource;
+
+// What the reader must deliver: the bytes split at every CR LF, a last line without CR LF kept,
+// nothing after a final CR LF.
+std::vector<std::string> plain_split(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t p = bytes.find("\r\n", start);
+    if (p == std::string::npos) break;
+    lines.push_back(bytes.substr(start, p - start));
+    start = p + 2;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+struct Reading {
+  std::vector<std::string> lines;
+  bool last_flagged = false;  // reader_state was -1 right after the last line, not before
+};
+
+Reading read_all(const std::string& bytes, std::size_t block_size) {
+  StringSource source(bytes);
+  LineReader reader(source, block_size);
+  Reading r;
+  std::string line;
+  bool early = false;
+  while (reader.read_line(line)) {
+    if (reader.reader_state() == -1 && early) ADD_FAILURE() << "line after the last line";
+    early = reader.reader_state() == -1;
+    r.lines.push_back(line);
+  }
+  r.last_flagged = r.lines.empty() || early;
+  EXPECT_EQ(reader.reader_state(), -1);
+  return r;
+}
+
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+
+struct Case {
+  const char* name;
+  std::string bytes;
+};
+
+std::vector<Case> cases() {
+  std::string nul_lines = std::string("ab\0cd\r\n\0\0\r\n", 11) + std::string("\0x", 2);
+  return {
+      {"TwoLines", "A\r\nB\r\n"},
+      {"NoFinalLineEnd", "A\r\nB"},
+      {"TwoEmptyLines", "\r\n\r\n"},
+      {"Empty", ""},
+      {"OnlyCr", "\r"},
+      {"OnlyLf", "\n"},
+      {"LoneCrAndLf", "a\rb\nc\r\r\n\n\r\nd\r"},
+      {"CrOnlyFile", repeat('x', 50) + "\r" + repeat('y', 50) + "\r"},
+      {"LfOnlyFile", repeat('x', 50) + "\n" + repeat('y', 50) + "\n"},
+      {"NulBytes", nul_lines},
+      {"EofCharacterLine", "A\r\n\x1a"},
+      {"ManyShortLines", [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += std::to_string(i) + (i % 7 == 0 ? "\r" : "") + "\r\n";
+         return s;
+       }()},
+  };
+}
+
+TEST(LineReaderTest, AgreesWithPlainSplitAtEveryBlockSize) {
+  for (const Case& c : cases()) {
+    std::vector<std::string> expected = plain_split(c.bytes);
+    for (std::size_t block = 1; block <= c.bytes.size() + 2; ++block) {
+      Reading r = read_all(c.bytes, block);
+      EXPECT_EQ(r.lines, expected) << c.name << " block " << block;
+      EXPECT_TRUE(r.last_flagged) << c.name << " block " << block;
+    }
+  }
+}
+
+// Lines around the default block size and the longest line, cut at block sizes that put the
+// block boundaries at and around every interesting place.
+TEST(LineReaderTest, LongLinesAgreeWithPlainSplit) {
+  const std::vector<std::size_t> lengths = {4094, 4095, 4096, 4097, 8191, 32767};
+  const std::vector<std::size_t> blocks = {1, 2, 3, 7, 64, 4093, 4094, 4095, 4096, 4097, 4098, 8192};
+  for (std::size_t length : lengths) {
+    std::vector<std::string> files = {
+        repeat('a', length) + "\r\nnext\r\n",
+        "x\r\n" + repeat('b', length) + "\r\n",
+        repeat('c', length),
+        "12345678\r\n" + repeat('d', length) + "\r\n" + repeat('e', 10),
+    };
+    for (const std::string& bytes : files) {
+      std::vector<std::string> expected = plain_split(bytes);
+      for (std::size_t block : blocks) {
+        if (block < 64 && length > 4097) continue;  // tiny blocks over long lines prove nothing new
+        EXPECT_EQ(read_all(bytes, block).lines, expected) << length << " block " << block;
+      }
+    }
+  }
+}
+
+TEST(LineReaderTest, CrLfSplitAcrossEveryBoundary) {
+  // The CR of each line end falls on the last byte of a block for some block size.
+  std::string bytes = "0123456789\r\n" + repeat('z', 4083) + "\r\n";  // CR at byte 4096
+  ASSERT_EQ(bytes.size(), 4096u + 1);
+  for (std::size_t block : {4096u, 4095u, 4097u, 11u, 12u, 13u}) {
+    Reading r = read_all(bytes, block);
+    ASSERT_EQ(r.lines.size(), 2u) << block;
+    EXPECT_EQ(r.lines[1], repeat('z', 4083));
+  }
+}
+
+TEST(LineReaderTest, LineOverLimitIsIllegalFunctionCall) {
+  for (const std::string& bytes :
+       {repeat('a', 32768) + "\r\nb\r\n", "b\r\n" + repeat('a', 32768), repeat('a', 40000) + "\r"}) {
+    for (std::size_t block : {4096u, 1000u, 65536u}) {
+      StringSource source(bytes);
+      LineReader reader(source, block);
+      std::string line;
+      try {
+        while (reader.read_line(line)) {
+          EXPECT_LE(line.size(), kMaxLineLength);
+        }
+        ADD_FAILURE() << "no failure, block " << block;
+      } catch (const GeneralError& e) {
+        EXPECT_EQ(e.code, 5);
+      }
+    }
+  }
+}
+
+TEST(LineReaderTest, LinesBeforeAnOverlongLineAreDelivered) {
+  StringSource source("first\r\n" + repeat('a', 50000) + "\r\n");
+  LineReader reader(source);
+  std::string line;
+  ASSERT_TRUE(reader.read_line(line));
+  EXPECT_EQ(line, "first");
+  EXPECT_THROW(reader.read_line(line), GeneralError);
+}
+
+TEST(LineReaderTest, ReadsWholeBlocksNotLines) {
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  StringSource source(bytes);
+  LineReader reader(source);
+  std::string line;
+  int count = 0;
+  while (reader.read_line(line)) ++count;
+  EXPECT_EQ(count, 10000);
+  EXPECT_LE(source.reads, static_cast<int>(bytes.size() / kDefaultBlockSize) + 2);
+}
+
+TEST(LineReaderTest, EmptyFileHasNoLines) {
+  StringSource source("");
+  LineReader reader(source);
+  EXPECT_EQ(reader.reader_state(), 1);
+  std::string line = "untouched";
+  EXPECT_FALSE(reader.read_line(line));
+  EXPECT_EQ(reader.reader_state(), -1);
+}
+
+}  // namespace
+}  // namespace vale

@@ -1,0 +1,153 @@
+#include "driver/run.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/console.hpp"
+#include "platform/file_system.hpp"
+#include "support/scratch.hpp"
+
+namespace vale {
+namespace {
+
+using testing::rows_of;
+
+std::string gauge(const std::string& label, int bar) {
+  std::string row = label + std::string(28 - label.size(), ' ') + "\u2560";
+  for (int i = 0; i < bar; ++i) row += "\u2550";
+  row += std::string(50 - bar, ' ');
+  return row + "\u2563";
+}
+
+class RunTest : public testing::RunFixture {};
+
+TEST_F(RunTest, CommentOnlyControlFileGivesWarningAndCompletion) {
+  write_control("; a comment\r\n;another\r\n");
+  EXPECT_EQ(run(), 0);
+  std::vector<std::string> rows = rows_of(console());
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[1], "");
+  EXPECT_EQ(rows[2], "ValeWriter Version V2.10 - written by the ValeWriter authors");
+  EXPECT_EQ(rows[3], "");
+  EXPECT_EQ(rows[4], gauge("Reading Control File", 50));
+  EXPECT_EQ(rows[5], "There must be at least one node listed in input file!\a");
+  EXPECT_EQ(rows[rows.size() - 2], "Compilation complete at 10:00:00 on 03-07-1992");
+  EXPECT_EQ(rows.back(), "(Running time was 0 seconds)");
+  EXPECT_EQ(rows[rows.size() - 3], "");
+  EXPECT_TRUE(dir.exists("GOODBYE.ASC"));
+  EXPECT_TRUE(dir.exists("GOODBYE.ANS"));
+  EXPECT_FALSE(dir.exists("VALEWORK.001"));
+}
+
+TEST_F(RunTest, EmptyControlFileRunsWithTheDefaults) {
+  write_control("");
+  EXPECT_EQ(run(), 0);
+  std::vector<std::string> rows = rows_of(console());
+  ASSERT_GE(rows.size(), 6u);
+  EXPECT_EQ(rows[4], "");  // no line, so no gauge
+  EXPECT_EQ(rows[5], "There must be at least one node listed in input file!\a");
+  EXPECT_TRUE(dir.exists("GOODBYE.ASC"));
+  EXPECT_EQ(dir.read("VALE.CTL"), "");
+}
+
+TEST_F(RunTest, MissingControlFileIsAnOpenFailureAndCreatesNothing) {
+  for (const std::string tail : {"", "NOWHERE\\MY.CTL"}) {
+    EXPECT_EQ(run(tail), 2);
+    std::vector<std::string> rows = rows_of(console());
+    ASSERT_EQ(rows.size(), 8u) << tail;
+    EXPECT_EQ(rows[4], "");
+    EXPECT_EQ(rows[5], "");
+    EXPECT_EQ(rows[6], "ERROR!");
+    EXPECT_EQ(rows[7], "Could not open file " + (tail.empty() ? std::string("VALE.CTL") : tail));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{}) << tail;
+  }
+}
+
+TEST_F(RunTest, CommandTailNamesTheControlFile) {
+  dir.write("my.ctl", ";\r\n");
+  EXPECT_EQ(run("MY.CTL"), 0);
+  EXPECT_TRUE(dir.exists("GOODBYE.ASC"));
+}
+
+TEST_F(RunTest, StaleWorkFilesAreDeletedAndLinksNotFollowed) {
+  write_control(";\r\n");
+  dir.write("VALEWORK.001", "stale");
+  dir.write("valework.002", "stale");
+  dir.write("VALEWORK.XYZ", "stale");
+  dir.write("victim", "keep me");
+  ASSERT_EQ(::symlink(dir.file("victim").c_str(), dir.file("VALEWORK.001").c_str()) == 0 ||
+                (std::filesystem::remove(dir.file("VALEWORK.001")),
+                 ::symlink(dir.file("victim").c_str(), dir.file("VALEWORK.001").c_str()) == 0),
+            true);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(dir.read("victim"), "keep me");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL",
+                                                   "victim"}));
+}
+
+TEST_F(RunTest, OverlongControlLineIsGeneralErrorFive) {
+  write_control(";ok\r\n;" + std::string(40000, 'x') + "\r\n");
+  EXPECT_EQ(run(), 2);
+  std::vector<std::string> rows = rows_of(console());
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], "ERROR!");
+  EXPECT_EQ(rows.back(), "Got Error Code 5  at line 0  on device ");
+  EXPECT_TRUE(dir.exists("VALEWORK.001"));  // left for the next run to delete
+  EXPECT_FALSE(dir.exists("GOODBYE.ASC"));
+}
+
+TEST_F(RunTest, EarlierScreenSurvivesAFailedRun) {
+  dir.write("GOODBYE.ASC", "earlier plain");
+  dir.write("GOODBYE.ANS", "earlier ansi");
+  write_control(";" + std::string(40000, 'x'));
+  EXPECT_EQ(run(), 2);
+  EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain");
+  EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi");
+}
+
+// A clock whose readings are given in turn.
+class SteppingClock : public Clock {
+ public:
+  explicit SteppingClock(std::deque<double> readings) : readings_(std::move(readings)) {}
+  double seconds_since_midnight() override {
+    double v = readings_.front();
+    if (readings_.size() > 1) readings_.pop_front();
+    return v;
+  }
+  std::string time_of_day() override { return "00:00:05"; }
+  std::string date() override { return "12-22-2026"; }
+
+ private:
+  std::deque<double> readings_;
+};
+
+TEST(RunningTimeTest, RunOverMidnightCountsOn) {
+  struct Case {
+    double start, end;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {86390.0, 5.0, "(Running time was 15 seconds)"},
+      {36000.0, 36012.5, "(Running time was 12.5 seconds)"},
+      {100.0, 100.05, "(Running time was 0.05000305 seconds)"},
+  };
+  for (const Case& c : kCases) {
+    testing::ScratchDir dir;
+    dir.write("VALE.CTL", ";\r\n");
+    FileSystem files(dir.path(), dir.path());
+    std::ostringstream out;
+    TranscriptConsole console(out);
+    SteppingClock clock({c.start, c.end});
+    Host host{files, console, clock};
+    EXPECT_EQ(run("", host), 0);
+    EXPECT_EQ(rows_of(out.str()).back(), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace vale

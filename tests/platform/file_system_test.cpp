@@ -1,0 +1,140 @@
+#include "platform/file_system.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/failure.hpp"
+#include "support/scratch.hpp"
+
+namespace vale {
+namespace {
+
+using testing::ScratchDir;
+
+TEST(FileSystemTest, DosNamesMapWithoutRegardToCase) {
+  ScratchDir dir;
+  dir.write("fido/NodeList.213", "x");
+  dir.write("vale.ctl", "y");
+  FileSystem files(dir.path(), dir.path());
+  struct Case {
+    const char* dos;
+    std::string host;
+  };
+  const Case kCases[] = {
+      {"VALE.CTL", dir.file("vale.ctl")},
+      {"C:\\FIDO\\NODELIST.213", dir.file("fido/NodeList.213")},
+      {"\\FIDO\\NODELIST.213", dir.file("fido/NodeList.213")},
+      {"/fido//nodelist.213", dir.file("fido/NodeList.213")},
+      {"FIDO\\NEW.TXT", dir.file("fido/NEW.TXT")},
+      {"D:\\MISSING\\X", dir.file("MISSING/X")},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(files.host_path(c.dos), c.host) << c.dos;
+  EXPECT_TRUE(files.exists("c:\\fido\\nodelist.213"));
+  EXPECT_FALSE(files.exists("FIDO"));  // a directory counts as missing
+  EXPECT_FALSE(files.exists("NOPE"));
+}
+
+TEST(FileSystemTest, ExactMatchWinsThenByteOrder) {
+  ScratchDir dir;
+  dir.write("abc", "1");
+  dir.write("ABC", "2");
+  dir.write("Abc", "3");
+  FileSystem files(dir.path(), dir.path());
+  EXPECT_EQ(files.host_path("Abc"), dir.file("Abc"));
+  EXPECT_EQ(files.host_path("aBC"), dir.file("ABC"));  // "ABC" < "Abc" < "abc"
+}
+
+TEST(FileSystemTest, DeleteWorkFilesRemovesNamesOnly) {
+  ScratchDir dir;
+  dir.write("VALEWORK.001", "a");
+  dir.write("valework.002", "b");
+  dir.write("VALEWORK.XYZ", "c");
+  dir.write("VALEWORK", "d");
+  dir.write("VALEWORKX", "keep");
+  dir.write("precious", "keep");
+  std::filesystem::create_directory(dir.file("VALEWORK.DIR"));
+  ASSERT_EQ(::symlink(dir.file("precious").c_str(), dir.file("VALEWORK.LNK").c_str()), 0);
+  FileSystem files(dir.path(), dir.path());
+  files.delete_work_files();
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"VALEWORK.DIR", "VALEWORKX", "precious"}));
+  EXPECT_EQ(dir.read("precious"), "keep");
+}
+
+TEST(FileSystemTest, RecordFileIsNeverCreatedThroughALink) {
+  ScratchDir dir;
+  dir.write("target", "keep");
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("VALEWORK.001").c_str()), 0);
+  FileSystem files(dir.path(), dir.path());
+  EXPECT_EQ(files.create_record_file("VALEWORK.001"), nullptr);
+  EXPECT_EQ(files.open_record_file("VALEWORK.001"), nullptr);
+  EXPECT_EQ(dir.read("target"), "keep");
+}
+
+TEST(FileSystemTest, OutputReplacesTargetOnlyOnCommit) {
+  ScratchDir dir;
+  dir.write("GOODBYE.ASC", "old");
+  FileSystem files(dir.path(), dir.path());
+  {
+    auto out = files.create_output("GOODBYE.ASC");
+    ASSERT_NE(out, nullptr);
+    out->write("new");
+    out->finish();
+    EXPECT_EQ(dir.read("GOODBYE.ASC"), "old");
+  }  // dropped uncommitted
+  EXPECT_EQ(dir.read("GOODBYE.ASC"), "old");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
+  auto out = files.create_output("goodbye.asc");
+  out->write("new");
+  out->finish();
+  out->commit();
+  EXPECT_EQ(dir.read("GOODBYE.ASC"), "new");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
+}
+
+TEST(FileSystemTest, OutputThroughALinkReplacesWhatItPointsTo) {
+  ScratchDir dir;
+  dir.write("real/screen.ans", "old");
+  ASSERT_EQ(::symlink("real/screen.ans", dir.file("GOODBYE.ANS").c_str()), 0);
+  FileSystem files(dir.path(), dir.path());
+  auto out = files.create_output("GOODBYE.ANS");
+  ASSERT_NE(out, nullptr);
+  out->write("new");
+  out->finish();
+  out->commit();
+  EXPECT_EQ(dir.read("real/screen.ans"), "new");
+  struct stat st{};
+  ASSERT_EQ(::lstat(dir.file("GOODBYE.ANS").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(FileSystemTest, OutputFailures) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.file("ADIR"));
+  FileSystem files(dir.path(), dir.path());
+  EXPECT_EQ(files.create_output("NOWHERE\\GOODBYE.ASC"), nullptr);
+  EXPECT_EQ(files.create_output("ADIR"), nullptr);
+  auto full = FileSystem(dir.path(), "/").create_output("/dev/full");
+  ASSERT_NE(full, nullptr);
+  full->write("x");
+  try {
+    full->finish();
+    ADD_FAILURE() << "no failure on /dev/full";
+  } catch (const GeneralError& e) {
+    EXPECT_EQ(e.code, 61);
+  }
+}
+
+TEST(FileSystemTest, ErrnoMapsToErrorCodes) {
+  EXPECT_EQ(error_code_of_errno(ENOSPC), 61);
+  EXPECT_EQ(error_code_of_errno(EDQUOT), 61);
+  EXPECT_EQ(error_code_of_errno(EIO), 57);
+  EXPECT_EQ(error_code_of_errno(ENXIO), 71);
+  EXPECT_EQ(error_code_of_errno(ENODEV), 71);
+  EXPECT_EQ(error_code_of_errno(EACCES), 72);
+}
+
+}  // namespace
+}  // namespace vale

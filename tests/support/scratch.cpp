@@ -1,0 +1,130 @@
+#include "support/scratch.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "driver/run.hpp"
+#include "platform/console.hpp"
+#include "platform/file_system.hpp"
+#include "platform/host.hpp"
+
+namespace vale::testing {
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir() {
+  std::string tmpl = (fs::temp_directory_path() / "valewriter-test-XXXXXX").string();
+  char* made = ::mkdtemp(tmpl.data());
+  if (made == nullptr) std::abort();
+  path_ = made;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  // Restore permissions a test may have taken away, so everything can be removed.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+  }
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+void ScratchDir::write(const std::string& name, const std::string& bytes) const {
+  fs::path p = fs::path(path_) / name;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string ScratchDir::read(const std::string& name) const {
+  std::string p = file(name);
+  EXPECT_TRUE(fs::exists(p)) << p;
+  return read_file(p);
+}
+
+bool ScratchDir::exists(const std::string& name) const {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(file(name), ec));
+}
+
+std::vector<std::string> ScratchDir::names() const {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string real_data(const std::string& name) {
+  std::string path = std::string(VALEWRITER_SHARED_DIR) + "/realdata/" + name;
+  std::string bytes = read_file(path);
+  EXPECT_FALSE(bytes.empty()) << path;
+  return bytes;
+}
+
+int RunFixture::run(const std::string& tail) {
+  FileSystem files(dir.path(), dir.path());
+  std::ostringstream out;
+  TranscriptConsole console(out);
+  Host host{files, console, clock};
+  int status = vale::run(tail, host);
+  console_text_ = out.str();
+  return status;
+}
+
+BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args) {
+  int pipefd[2];
+  if (::pipe(pipefd) != 0) std::abort();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipefd[1], STDOUT_FILENO);
+    ::close(pipefd[0]);
+    ::close(pipefd[1]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    std::vector<char*> argv;
+    std::string binary = VALEWRITER_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies(args);
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(pipefd[1]);
+  std::string output;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
+  ::close(pipefd[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::vector<std::string> rows_of(const std::string& transcript) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (start < transcript.size()) {
+    std::size_t nl = transcript.find('\n', start);
+    if (nl == std::string::npos) nl = transcript.size();
+    rows.push_back(transcript.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return rows;
+}
+
+}  // namespace vale::testing

@@ -1,0 +1,73 @@
+// Test support: a scratch directory, a run of the program inside it with a fixed clock and a
+// captured console, and a run of the real binary.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.hpp"
+
+namespace vale::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Writes `bytes` to `name` (directories created as needed).
+  void write(const std::string& name, const std::string& bytes) const;
+  // Returns the bytes of `name`; fails the test when it cannot be read.
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  // The names in the directory, sorted, without "." and "..".
+  std::vector<std::string> names() const;
+
+ private:
+  std::string path_;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string read_file(const std::string& path);
+
+// The bytes of a file of ../shared/realdata.
+std::string real_data(const std::string& name);
+
+// A scratch directory that is both the run's working directory and its root ("C:\X" is X in it),
+// a clock fixed at 03-07-1992 10:00:00, and a console captured as a transcript.
+class RunFixture : public ::testing::Test {
+ protected:
+  // Runs the program with `tail` as the command tail; returns the exit status.
+  int run(const std::string& tail = "");
+  // Writes VALE.CTL.
+  void write_control(const std::string& text) { dir.write("VALE.CTL", text); }
+  // The console transcript of the last run.
+  std::string console() const { return console_text_; }
+  std::string file_bytes(const std::string& name) const { return dir.read(name); }
+
+  ScratchDir dir;
+  FixedClock clock{"03-07-1992", 36000.0};
+
+ private:
+  std::string console_text_;
+};
+
+struct BinaryResult {
+  int status;
+  std::string output;
+};
+
+// Runs the built program in `dir` with `args`, stdout captured (not a terminal).
+BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args = {});
+
+// Splits a transcript into rows (without "\n").
+std::vector<std::string> rows_of(const std::string& transcript);
+
+}  // namespace vale::testing
