@@ -17,8 +17,8 @@ bool LineReader::fill() {
     buffer_.erase(0, scan_);
     scan_ = 0;
   }
-  std::size_t want = static_cast<std::size_t>(
-      std::min<std::int64_t>(static_cast<std::int64_t>(block_size_), file_length_ - next_position_));
+  std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(
+      static_cast<std::int64_t>(block_size_), file_length_ - next_position_));
   std::size_t old_size = buffer_.size();
   buffer_.resize(old_size + want);
   std::size_t got = source_.read_at(next_position_, buffer_.data() + old_size, want);

@@ -51,9 +51,9 @@ class LineReader {
   std::size_t block_size_;
   std::int64_t file_length_ = 0;
   std::int64_t next_position_ = 0;
-  std::string buffer_;       // unconsumed bytes, starting at scan_
-  std::size_t scan_ = 0;     // where the next line starts in buffer_
-  std::size_t searched_ = 0; // bytes of the pending line already searched for CR LF
+  std::string buffer_;        // unconsumed bytes, starting at scan_
+  std::size_t scan_ = 0;      // where the next line starts in buffer_
+  std::size_t searched_ = 0;  // bytes of the pending line already searched for CR LF
   int reader_state_ = 1;
 };
 

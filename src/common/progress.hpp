@@ -21,7 +21,6 @@ std::string progress_row(std::string_view label, std::int64_t total, std::int64_
 
 // Draws the gauge row on the console, in place of the row the cursor stands on; the cursor is
 // left at column 1 of that row.
-void show_progress(Console& console, std::string_view label, std::int64_t total,
-                   std::int64_t done);
+void show_progress(Console& console, std::string_view label, std::int64_t total, std::int64_t done);
 
 }  // namespace vale

@@ -20,13 +20,15 @@ inline constexpr std::size_t kIntroWidth = 70;
 // One nodelist to read. The texts are held trimmed; `net_spec` keeps at most kNetSpecWidth bytes.
 // Host file names may be longer than 8.3, so `entry_path` and `entry_file` keep the whole name.
 struct NodelistEntry {
-  char entry_type = 'G';   // 'G' for the program's own comma format, 'F' for FTSC
-  std::string entry_path;  // drive and directories, upper case, ending in "\" (or "/"); may be empty
+  char entry_type = 'G';  // 'G' for the program's own comma format, 'F' for FTSC
+  std::string
+      entry_path;  // drive and directories, upper case, ending in "\" (or "/"); may be empty
   std::string entry_file;  // file name with its extension, upper case
   std::string net_spec;    // FTSC only: "250" or "1:250" as written
 };
 
-// Foreground strings: ESC "[" and a colour pair, with no final "m"; index 0 black to 15 light white.
+// Foreground strings: ESC "[" and a colour pair, with no final "m"; index 0 black to 15 light
+// white.
 const std::array<std::string, 16>& foreground_colors();
 // Background strings: ";40m" to ";47m"; index 0 black to 7 white.
 const std::array<std::string, 8>& background_colors();
@@ -68,7 +70,7 @@ struct Settings {
   bool v32_means_mnp = false;
   bool no_dupe = false;
 
-  std::vector<std::string> exclude_list;  // at most kMaxExcludes, in control-file order
+  std::vector<std::string> exclude_list;        // at most kMaxExcludes, in control-file order
   std::vector<NodelistEntry> nodelist_entries;  // at most kMaxNodelistEntries
 
   std::size_t exclude_count() const { return exclude_list.size(); }

@@ -87,11 +87,15 @@ int run(std::string_view command_tail, Host& host) {
   Settings settings = init_settings();
   show_banner(host.console);
   const std::string control_file_name = take_command_line(command_tail);
-  host.files.delete_work_files();
 
   int status = kExitScreenWritten;
   try {
+    // Another run in this directory owns the work files: leave them alone.
+    std::unique_ptr<DirectoryLock> lock = host.files.lock_work_dir();
+    if (!lock) throw OpenFailure{kWorkFileName};
+    host.files.delete_work_files();
     run_phases(control_file_name, settings, host);
+    host.files.delete_work_files();
   } catch (const ControlFault& fault) {
     print_control_report(host.console, fault);
     status = kExitControlError;
@@ -107,7 +111,6 @@ int run(std::string_view command_tail, Host& host) {
   }
 
   if (status == kExitScreenWritten) {
-    host.files.delete_work_files();
     float end_time = static_cast<float>(host.clock.seconds_since_midnight());
     if (end_time < start_time) end_time += 86400.0f;
     print_completion_report(host.console, host.clock.time_of_day(), host.clock.date(),

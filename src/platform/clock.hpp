@@ -27,7 +27,8 @@ class SystemClock : public Clock {
 // A clock that stands still at a given time and date (for tests); `seconds` may be advanced.
 class FixedClock : public Clock {
  public:
-  FixedClock(std::string date_mmddyyyy, double seconds) : date_(std::move(date_mmddyyyy)), seconds_(seconds) {}
+  FixedClock(std::string date_mmddyyyy, double seconds)
+      : date_(std::move(date_mmddyyyy)), seconds_(seconds) {}
   double seconds_since_midnight() override { return seconds_; }
   std::string time_of_day() override;
   std::string date() override { return date_; }

@@ -64,7 +64,7 @@ class TranscriptConsole : public Console {
 
  private:
   std::ostream& out_;
-  std::string row_;  // UTF-8 of the current row
+  std::string row_;    // UTF-8 of the current row
   std::string gauge_;  // code page 437 of the gauge the cursor stands on, if any
   bool at_gauge_ = false;
 };

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +46,7 @@ bool same_without_case(std::string_view a, std::string_view b) {
 // in byte order that matches it without regard to case, else `component` unchanged.
 std::string match_component(const std::string& dir, const std::string& component) {
   if (component == "." || component == "..") return component;
-  struct stat st{};
+  struct stat st {};
   if (::lstat((dir + "/" + component).c_str(), &st) == 0) return component;
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return component;
@@ -210,7 +211,7 @@ std::unique_ptr<InputFile> FileSystem::open_input(std::string_view dos_name) con
   std::string path = host_path(dos_name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
     return nullptr;
@@ -223,7 +224,7 @@ bool FileSystem::exists(std::string_view dos_name) const { return open_input(dos
 
 std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name) const {
   std::string target = host_path(dos_name);
-  struct stat st{};
+  struct stat st {};
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     // Replace the file the link points to; the link itself stays.
     char resolved[PATH_MAX];
@@ -276,6 +277,18 @@ bool FileSystem::rename(std::string_view from, std::string_view to) const {
                   (work_dir_ + "/" + std::string(to)).c_str()) == 0;
 }
 
+DirectoryLock::~DirectoryLock() { ::close(fd_); }
+
+std::unique_ptr<DirectoryLock> FileSystem::lock_work_dir() const {
+  int fd = ::open(work_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<DirectoryLock>(fd);
+}
+
 void FileSystem::delete_work_files() const {
   DIR* d = ::opendir(work_dir_.c_str());
   if (d == nullptr) return;
@@ -284,7 +297,7 @@ void FileSystem::delete_work_files() const {
     std::string upper = to_upper(e->d_name);
     if (upper != "VALEWORK" && upper.rfind("VALEWORK.", 0) != 0) continue;
     std::string path = work_dir_ + "/" + e->d_name;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) doomed.push_back(path);
   }
   ::closedir(d);

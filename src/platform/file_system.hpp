@@ -57,7 +57,7 @@ class OutputFile {
   void flush();
 
   int fd_;
-  std::string temp_path_;    // empty when the target is written directly
+  std::string temp_path_;  // empty when the target is written directly
   std::string target_path_;
   std::string buffer_;
   bool committed_ = false;
@@ -77,6 +77,18 @@ class RecordFile {
   void write_at(std::int64_t position, const char* buffer, std::size_t count);
   // Closes the file. Throws GeneralError on a failure.
   void close();
+
+ private:
+  int fd_;
+};
+
+// An exclusive lock on a directory, held while the object lives.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
 
  private:
   int fd_;
@@ -111,6 +123,10 @@ class FileSystem {
   // Removes every entry of the working directory named VALEWORK or VALEWORK.* in any letter case
   // that is not a directory; a link is removed, not what it points to. Failures are ignored.
   virtual void delete_work_files() const;
+
+  // Takes the lock that keeps two runs from sharing the working directory (a lock on the directory
+  // itself, so no file is made for it); returns null when another run holds it.
+  virtual std::unique_ptr<DirectoryLock> lock_work_dir() const;
 
   const std::string& work_dir() const { return work_dir_; }
 

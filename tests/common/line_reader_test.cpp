@@ -70,7 +70,8 @@ std::vector<Case> cases() {
       {"LfOnlyFile", repeat('x', 50) + "\n" + repeat('y', 50) + "\n"},
       {"NulBytes", nul_lines},
       {"EofCharacterLine", "A\r\n\x1a"},
-      {"ManyShortLines", [] {
+      {"ManyShortLines",
+       [] {
          std::string s;
          for (int i = 0; i < 300; ++i) s += std::to_string(i) + (i % 7 == 0 ? "\r" : "") + "\r\n";
          return s;
@@ -93,7 +94,8 @@ TEST(LineReaderTest, AgreesWithPlainSplitAtEveryBlockSize) {
 // block boundaries at and around every interesting place.
 TEST(LineReaderTest, LongLinesAgreeWithPlainSplit) {
   const std::vector<std::size_t> lengths = {4094, 4095, 4096, 4097, 8191, 32767};
-  const std::vector<std::size_t> blocks = {1, 2, 3, 7, 64, 4093, 4094, 4095, 4096, 4097, 4098, 8192};
+  const std::vector<std::size_t> blocks = {1,    2,    3,    7,    64,   4093,
+                                           4094, 4095, 4096, 4097, 4098, 8192};
   for (std::size_t length : lengths) {
     std::vector<std::string> files = {
         repeat('a', length) + "\r\nnext\r\n",
@@ -123,8 +125,8 @@ TEST(LineReaderTest, CrLfSplitAcrossEveryBoundary) {
 }
 
 TEST(LineReaderTest, LineOverLimitIsIllegalFunctionCall) {
-  for (const std::string& bytes :
-       {repeat('a', 32768) + "\r\nb\r\n", "b\r\n" + repeat('a', 32768), repeat('a', 40000) + "\r"}) {
+  for (const std::string& bytes : {repeat('a', 32768) + "\r\nb\r\n", "b\r\n" + repeat('a', 32768),
+                                   repeat('a', 40000) + "\r"}) {
     for (std::size_t block : {4096u, 1000u, 65536u}) {
       StringSource source(bytes);
       LineReader reader(source, block);

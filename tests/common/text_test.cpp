@@ -13,8 +13,8 @@ TEST(TextTest, TrimBlanksRemovesOnlyBlanks) {
     std::string in, out;
   };
   const Case kCases[] = {
-      {"", ""},          {"   ", ""},           {"  a b  ", "a b"},
-      {"\tx\t", "\tx\t"}, {" \ty ", "\ty"},      {"abc", "abc"},
+      {"", ""},           {"   ", ""},      {"  a b  ", "a b"},
+      {"\tx\t", "\tx\t"}, {" \ty ", "\ty"}, {"abc", "abc"},
   };
   for (const Case& c : kCases) {
     std::string s = c.in;
@@ -38,10 +38,10 @@ TEST(NumberTest, ReadsTheLeadingNumber) {
     double value;
   };
   const Case kCases[] = {
-      {"", 0},        {"abc", 0},       {"  42", 42},   {"106/5", 106},  {"-1", -1},
-      {"+7", 7},      {"2.5", 2.5},     {".5", 0.5},    {"5.", 5},       {"4.5x", 4.5},
-      {"1e2", 100},   {"1E+2", 100},    {"1D2", 100},   {"3e", 3},       {"3e+", 3},
-      {"1:105", 1},   {"\t5", 0},       {"- 5", 0},     {".", 0},
+      {"", 0},      {"abc", 0},    {"  42", 42}, {"106/5", 106}, {"-1", -1},
+      {"+7", 7},    {"2.5", 2.5},  {".5", 0.5},  {"5.", 5},      {"4.5x", 4.5},
+      {"1e2", 100}, {"1E+2", 100}, {"1D2", 100}, {"3e", 3},      {"3e+", 3},
+      {"1:105", 1}, {"\t5", 0},    {"- 5", 0},   {".", 0},
   };
   for (const Case& c : kCases) EXPECT_DOUBLE_EQ(number_from_text(c.text), c.value) << c.text;
 }

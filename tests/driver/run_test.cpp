@@ -86,8 +86,8 @@ TEST_F(RunTest, StaleWorkFilesAreDeletedAndLinksNotFollowed) {
             true);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(dir.read("victim"), "keep me");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL",
-                                                   "victim"}));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL", "victim"}));
 }
 
 TEST_F(RunTest, OverlongControlLineIsGeneralErrorFive) {
@@ -147,6 +147,27 @@ TEST(RunningTimeTest, RunOverMidnightCountsOn) {
     EXPECT_EQ(run("", host), 0);
     EXPECT_EQ(rows_of(out.str()).back(), c.shown);
   }
+}
+
+}  // namespace
+}  // namespace vale
+
+namespace vale {
+namespace {
+
+TEST_F(RunTest, SecondRunInTheSameDirectoryIsTurnedAway) {
+  write_control(";\r\n");
+  dir.write("VALEWORK.001", "the other run's records");
+  FileSystem files(dir.path(), dir.path());
+  std::unique_ptr<DirectoryLock> other_run = files.lock_work_dir();
+  ASSERT_NE(other_run, nullptr);
+  EXPECT_EQ(run(), 2);
+  EXPECT_EQ(rows_of(console()).back(), "Could not open file VALEWORK.001");
+  EXPECT_EQ(dir.read("VALEWORK.001"), "the other run's records");
+  EXPECT_FALSE(dir.exists("GOODBYE.ASC"));
+  other_run.reset();
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(dir.exists("VALEWORK.001"));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(TranscriptConsoleTest, RowsFollowTheCursor) {
   console.line_end();
   console.text("last");
   console.finish();
-  std::string full = "First" + std::string(23, ' ') + "\u2560" ;
+  std::string full = "First" + std::string(23, ' ') + "\u2560";
   for (int i = 0; i < 50; ++i) full += "\u2550";
   full += "\u2563";
   EXPECT_EQ(out.str(), "\nbanner\n" + full + "\nCould NOT find X\nwarning\a\nlast\n");

@@ -105,7 +105,7 @@ TEST(FileSystemTest, OutputThroughALinkReplacesWhatItPointsTo) {
   out->finish();
   out->commit();
   EXPECT_EQ(dir.read("real/screen.ans"), "new");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::lstat(dir.file("GOODBYE.ANS").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
