@@ -3,6 +3,8 @@ JOBS ?= $(shell nproc)
 DEMO_DIR := build/demo
 
 .PHONY: all build test demo bench fuzz install package clean
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := line_reader_fuzz statement_fuzz ftsc_reader_fuzz own_reader_fuzz run_fuzz
 
 all: build
 
@@ -29,6 +31,20 @@ demo: build
 	  echo; echo "---- $(DEMO_DIR)/GOODBYE.ANS ----"; \
 	  iconv -f CP437 -t UTF-8 $(DEMO_DIR)/GOODBYE.ANS | tr -d '\r'; printf '\033[0m\n'; \
 	fi
+
+# Runs each libFuzzer target for FUZZ_SECONDS (clang, ASan + UBSan), starting from the committed
+# seeds; what the fuzzers learn is kept in build/fuzz-corpus, crashes in build/fuzz-crashes.
+fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@mkdir -p build/fuzz-crashes
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz-corpus/$$t; \
+	  echo "== $$t ($(FUZZ_SECONDS) s)"; \
+	  build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=70000 -timeout=10 \
+	    -artifact_prefix=build/fuzz-crashes/$$t- -print_final_stats=1 \
+	    build/fuzz-corpus/$$t fuzz/corpus/$$t 2>&1 | grep -E '^(Done|==|stat::number_of_executed_units|SUMMARY)|ERROR' || exit 1; \
+	done
 
 clean:
 	rm -rf build

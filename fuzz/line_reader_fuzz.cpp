@@ -1,0 +1,65 @@
+// Fuzzes the line reader: for any bytes and block size it must deliver exactly the plain CR LF
+// split of the bytes, or fail with code 5 for a line over the limit.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/failure.hpp"
+#include "common/line_reader.hpp"
+
+namespace {
+
+class Source : public vale::ByteSource {
+ public:
+  explicit Source(const std::string& b) : bytes_(b) {}
+  std::int64_t length() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  std::size_t read_at(std::int64_t position, char* buffer, std::size_t count) override {
+    auto pos = static_cast<std::size_t>(position);
+    if (pos >= bytes_.size()) return 0;
+    std::size_t n = std::min(count, bytes_.size() - pos);
+    std::memcpy(buffer, bytes_.data() + pos, n);
+    return n;
+  }
+
+ private:
+  const std::string& bytes_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  std::size_t block = 1 + data[0] % 64;
+  if (data[0] >= 192) block = 4096 + data[0] % 3 - 1;
+  std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  std::vector<std::string> expected;
+  std::size_t start = 0;
+  for (std::size_t p; (p = bytes.find("\r\n", start)) != std::string::npos; start = p + 2) {
+    expected.push_back(bytes.substr(start, p - start));
+  }
+  if (start < bytes.size()) expected.push_back(bytes.substr(start));
+  bool too_long = false;
+  for (const std::string& l : expected) too_long |= l.size() > vale::kMaxLineLength;
+
+  Source source(bytes);
+  vale::LineReader reader(source, block);
+  std::vector<std::string> got;
+  std::string line;
+  try {
+    while (reader.read_line(line)) {
+      got.push_back(line);
+      if (reader.reader_state() == -1 && got.size() != expected.size()) std::abort();
+    }
+  } catch (const vale::GeneralError& e) {
+    if (!too_long || e.code != 5) std::abort();
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (got[i] != expected[i]) std::abort();
+    }
+    return 0;
+  }
+  if (too_long || got != expected) std::abort();
+  return 0;
+}
