@@ -37,13 +37,15 @@ demo: build
 fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	@mkdir -p build/fuzz-crashes
+	@mkdir -p build/fuzz-crashes build/fuzz-logs
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz-corpus/$$t; \
 	  echo "== $$t ($(FUZZ_SECONDS) s)"; \
 	  build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=70000 -timeout=10 \
 	    -artifact_prefix=build/fuzz-crashes/$$t- -print_final_stats=1 \
-	    build/fuzz-corpus/$$t fuzz/corpus/$$t 2>&1 | grep -E '^(Done|==|stat::number_of_executed_units|SUMMARY)|ERROR' || exit 1; \
+	    build/fuzz-corpus/$$t fuzz/corpus/$$t > build/fuzz-logs/$$t.log 2>&1; rc=$$?; \
+	  grep -E '^(Done|stat::number_of_executed_units)' build/fuzz-logs/$$t.log; \
+	  if [ $$rc -ne 0 ]; then tail -40 build/fuzz-logs/$$t.log; exit 1; fi; \
 	done
 
 clean:
