@@ -30,7 +30,8 @@ inline int fuzz_reader(char entry_type, const std::uint8_t* data, std::size_t si
   if (size < 1) return 0;
   ScratchHost scratch;
   std::uint8_t flags = data[0];
-  write_scratch_file("NODELIST.FUZ", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  write_scratch_file("NODELIST.FUZ",
+                     std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   Settings settings = init_settings();
   settings.no_host = flags & 1;
   settings.no_hub = flags & 2;
