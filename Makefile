@@ -1,6 +1,7 @@
 # The two commands of the README, and a few more for developers.
 JOBS ?= $(shell nproc)
 DEMO_DIR := build/demo
+PREFIX ?= /usr/local
 
 .PHONY: all build test demo bench fuzz install package clean
 
@@ -29,6 +30,14 @@ demo: build
 	  echo; echo "---- $(DEMO_DIR)/GOODBYE.ANS ----"; \
 	  iconv -f CP437 -t UTF-8 $(DEMO_DIR)/GOODBYE.ANS | tr -d '\r'; printf '\033[0m\n'; \
 	fi
+
+# Installs the release build under $(PREFIX), staged below $(DESTDIR) when that is given.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# Builds the Debian package build/release/valewriter_<version>_<architecture>.deb.
+package: build
+	cmake --build --preset release --target package
 
 clean:
 	rm -rf build
