@@ -140,7 +140,7 @@ check_layout() {
   local rel example
   while IFS= read -r rel; do
     example=${rel#share/doc/valewriter/}
-    [ "$example" != "$rel" ] && [ "$example" != README.md ] || continue
+    if [ "$example" = "$rel" ] || [ "$example" = README.md ]; then continue; fi
     expect "$what: $rel is examples/$example" \
       same_bytes "$source_dir/examples/$example" "$prefix/$rel"
     expect "$what: $rel has mode 644" is_mode "$prefix/$rel" 644
