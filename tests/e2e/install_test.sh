@@ -177,7 +177,8 @@ installed_program_writes_goodbye_screen() {
   expect "GOODBYE.ASC was written" test -f "$work/GOODBYE.ASC"
   expect "GOODBYE.ANS was written" test -f "$work/GOODBYE.ANS"
   expect "the console shows the banner" \
-    grep -qx 'ValeWriter Version V2.10 - written by the ValeWriter authors' "$scratch/console.txt"
+    grep -qxF "ValeWriter Version V$version - written by the ValeWriter authors" \
+    "$scratch/console.txt"
   expect "the console ends with the completion report" \
     second_last_row_begins "$scratch/console.txt" "Compilation complete at "
   expect "the piped console holds no escape sequence" holds_no_escape "$scratch/console.txt"
