@@ -1,6 +1,7 @@
 # The two commands of the README, and a few more for developers.
 JOBS ?= $(shell nproc)
 DEMO_DIR := build/demo
+PREFIX ?= /usr/local
 
 .PHONY: all build test demo bench fuzz install package clean
 FUZZ_SECONDS ?= 60
@@ -47,6 +48,14 @@ fuzz:
 	  grep -E '^(Done|stat::number_of_executed_units)' build/fuzz-logs/$$t.log; \
 	  if [ $$rc -ne 0 ]; then tail -40 build/fuzz-logs/$$t.log; exit 1; fi; \
 	done
+
+# Installs the release build under $(PREFIX), staged below $(DESTDIR) when that is given.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# Builds the Debian package build/release/valewriter_<version>_<architecture>.deb.
+package: build
+	cmake --build --preset release --target package
 
 clean:
 	rm -rf build
