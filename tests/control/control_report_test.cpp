@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,7 +10,11 @@
 #include "common/cp437.hpp"
 #include "common/progress.hpp"
 #include "control/control_error.hpp"
+#include "driver/run.hpp"
+#include "platform/clock.hpp"
 #include "platform/console.hpp"
+#include "platform/file_system.hpp"
+#include "platform/host.hpp"
 #include "support/scratch.hpp"
 
 namespace vale {
@@ -195,6 +201,32 @@ TEST_F(ControlReportRunTest, AMissingPlainFileIsAnnouncedOverTheGauge) {
                   joined(joined({std::string("Could NOT find ") + c.announced, "", ""}, kHeading),
                          {std::string("I can't find a nodelist named ") + c.announced}));
   }
+}
+
+TEST(ControlReportTerminalTest, TheGaugeRowIsClearedBeforeTheMissingFileIsAnnounced) {
+  testing::ScratchDir dir;
+  dir.write("VALE.CTL", "NODELIST VALE gone.txt\r\n");
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = ::open_memstream(&bytes, &size);
+  ASSERT_NE(stream, nullptr);
+  {
+    FileSystem files(dir.path(), dir.path());
+    TerminalConsole console(stream);
+    FixedClock clock("03-07-1992", 36000.0);
+    Host host{files, console, clock};
+    EXPECT_EQ(run("", host), 1);
+  }
+  std::fclose(stream);
+  const std::string shown(bytes, size);
+  std::free(bytes);
+  const std::string gauge =
+      "\r" + utf8_from_cp437(progress_row("Reading Control File", 24, 24)) + "\r";
+  EXPECT_NE(shown.find(gauge + "\r\x1b[2KCould NOT find GONE.TXT\r\n\r\n\r\n"
+                               "Error in VALE Control File\r\n\a\r\n"
+                               "I can't find a nodelist named GONE.TXT\r\n"),
+            std::string::npos)
+      << shown;
 }
 
 TEST_F(ControlReportRunTest, ARunAfterAReportStartsClean) {
