@@ -12,7 +12,7 @@ namespace vale {
 
 namespace {
 
-// "\" and "/" both end a directory name in a file specification.
+// "\" and "/" both end a directory name in a nodelist's file name.
 constexpr std::string_view kSeparators = "\\/";
 constexpr std::string_view kSeriesSuffix = ".###";
 constexpr int kDaysInSearch = 366;
@@ -76,17 +76,17 @@ void apply_nodelist_statement(Settings& settings, Host& host, std::string_view k
           {'F', where.path, where.file, net.substr(0, kNetSpecWidth)});
     }
   } else if (format == "VALE") {
-    const std::string_view file_spec = trimmed(rest);
-    if (file_spec.find(' ') != std::string_view::npos) report_syntax_fault(keyword, statement);
-    const NodelistLocation where = locate_nodelist(host, file_spec);
+    const std::string_view file_name = trimmed(rest);
+    if (file_name.find(' ') != std::string_view::npos) report_syntax_fault(keyword, statement);
+    const NodelistLocation where = locate_nodelist(host, file_name);
     settings.nodelist_entries.push_back({'G', where.path, where.file, ""});
   } else {
     report_syntax_fault(keyword, statement);
   }
 }
 
-NodelistLocation locate_nodelist(Host& host, std::string_view specification) {
-  std::string rest = to_upper(specification);
+NodelistLocation locate_nodelist(Host& host, std::string_view name) {
+  std::string rest = to_upper(name);
   std::string path;
 
   const std::size_t colon = rest.find(':');
@@ -96,7 +96,7 @@ NodelistLocation locate_nodelist(Host& host, std::string_view specification) {
     path = rest.substr(0, drive_length);
     rest.erase(0, drive_length);
     if (rest.find(':') != std::string::npos || !is_separator(path.back())) {
-      report_control_error(5, std::string(specification));
+      report_control_error(5, std::string(name));
     }
   }
   for (std::size_t sep = rest.find_first_of(kSeparators); sep != std::string::npos;

@@ -199,7 +199,7 @@ struct SearchResult {
   std::vector<std::string> tried;
 };
 
-SearchResult search(const ScratchDir& dir, const std::string& date, const std::string& spec) {
+SearchResult search(const ScratchDir& dir, const std::string& date, const std::string& name) {
   RecordingFileSystem files(dir.path(), dir.path());
   std::ostringstream out;
   TranscriptConsole console(out);
@@ -207,11 +207,11 @@ SearchResult search(const ScratchDir& dir, const std::string& date, const std::s
   Host host{files, console, clock};
   SearchResult result;
   try {
-    NodelistLocation where = locate_nodelist(host, spec);
+    NodelistLocation where = locate_nodelist(host, name);
     result.file = where.path + where.file;
   } catch (const ControlFault& fault) {
     result.code = fault.code;
-    EXPECT_EQ(fault.text, to_upper(spec));
+    EXPECT_EQ(fault.text, to_upper(name));
   }
   EXPECT_EQ(out.str(), "") << "a series search prints nothing";
   result.tried = files.tried;
