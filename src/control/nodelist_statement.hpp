@@ -26,9 +26,9 @@ void apply_nodelist_statement(Settings& settings, Host& host, std::string_view k
 
 // Splits a nodelist's name as written into path and file name and finds the file: a plain name
 // must exist; for a name ending in ".###" the newest existing file of the series is taken,
-// counting back from today's day of the year. Throws ControlFault code 5 when a drive is not followed by a
-// directory separator, when a colon stands twice, or when no file is found (a missing plain file
-// is first announced by a "Could NOT find " line at the cursor).
+// counting back from today's day of the year. Throws ControlFault code 5 when a drive is not
+// followed by a directory separator, when a colon stands twice, or when no file is found (a
+// missing plain file is first announced by a "Could NOT find " line at the cursor).
 NodelistLocation locate_nodelist(Host& host, std::string_view name);
 
 // Returns the day of the year, "001" to "366", of a date written MM-DD-YYYY.
