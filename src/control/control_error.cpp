@@ -4,13 +4,49 @@ namespace vale {
 
 void report_control_error(int code, std::string text) { throw ControlFault{code, std::move(text)}; }
 
+std::vector<std::string> control_report_lines(int code, const std::string& text) {
+  const std::string shown = "   " + text;
+  switch (code) {
+    case 0:
+      return {"I could not understand the following command:", shown};
+    case 1:
+      return {"Boxtype out of range, must be 0 through 4.", "   You specified: " + text};
+    case 2:
+      return {"I could not understand what you meant here:", shown, "",
+              "This command requires either ON or OFF to be valid."};
+    case 3:
+      return {"I can only process a maximum of 100 net/region/zone numbers.",
+              "You have defined too many of them in the VALE Control File."};
+    case 4:
+      return {"I can't figure out this nodelist entry:",
+              shown,
+              "",
+              "Correct syntax is as follows:",
+              "   NODELIST VALE [d:][\\path\\path\\]FILENAME.EXT",
+              "   NODELIST FTSC [d:][\\path\\path\\]FILENAME.EXT [net] [net] [etc.]",
+              "   NODELIST FTSC [d:][\\path\\path\\]FILENAME.### [net] [net] [etc.]"};
+    case 5:
+      return {"I can't find a nodelist named " + text};
+    case 6:
+      return {"Bad line in VALE-format nodelist:", shown};
+    case 7:
+      return {"Bad line in FTSC-format nodelist:", shown};
+    case 8:
+      return {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."};
+    default:
+      return {shown};
+  }
+}
+
 void print_control_report(Console& console, const ControlFault& fault) {
   console.line_end();
   console.line_end();
   write_line(console, "Error in VALE Control File");
   console.bell();
   console.line_end();
-  write_line(console, "   " + fault.text);
+  for (const std::string& line : control_report_lines(fault.code, fault.text)) {
+    write_line(console, line);
+  }
 }
 
 }  // namespace vale

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/failure.hpp"
 #include "platform/console.hpp"
@@ -13,7 +14,14 @@ namespace vale {
 // ControlFault; the run driver prints the report. Never returns.
 [[noreturn]] void report_control_error(int code, std::string text);
 
-// Prints the report of `fault` on the console.
+// Returns the lines that name the fault of `code`, below the report's heading and bell: the
+// message, the offending text indented by three blanks where the code shows one, and for codes
+// 2 and 4 the help that follows it. An unknown code gives only the indented text.
+std::vector<std::string> control_report_lines(int code, const std::string& text);
+
+// Prints the report of `fault` on the console: two empty lines, "Error in VALE Control File", a
+// line holding the bell, then the lines of its code. Text from the file is shown through the
+// console, so its control characters appear as glyphs.
 void print_control_report(Console& console, const ControlFault& fault);
 
 }  // namespace vale
