@@ -19,10 +19,6 @@ constexpr std::int64_t kGaugeEveryLines = 20;
 
 std::int16_t number_of(std::string_view text) { return to_int16(number_from_text(text)); }
 
-std::int16_t capability(std::string_view flags, std::string_view word) {
-  return contains(flags, word) ? kOffered : kNotOffered;
-}
-
 // The address that the lines read so far have set. A nodelist without a Zone line reads as
 // zone 1, and lines before the first Zone, Region or Host line as net 1.
 struct Address {

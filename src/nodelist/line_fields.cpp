@@ -1,5 +1,7 @@
 #include "nodelist/line_fields.hpp"
 
+#include "nodelist/node_record.hpp"
+
 namespace vale {
 
 bool cut_field(std::string_view& rest, std::string_view& field) {
@@ -21,6 +23,10 @@ std::string substitute_blanks(std::string_view field) {
 
 bool contains(std::string_view text, std::string_view word) {
   return text.find(word) != std::string_view::npos;
+}
+
+std::int16_t capability(std::string_view flags, std::string_view flag) {
+  return contains(flags, flag) ? kOffered : kNotOffered;
 }
 
 }  // namespace vale

@@ -2,6 +2,7 @@
 // field. Shared by the reader of the program's own format and the FTSC reader.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ std::string substitute_blanks(std::string_view field);
 
 // Tells whether `word` occurs anywhere in `text`, byte for byte.
 bool contains(std::string_view text, std::string_view word);
+
+// Returns the capability word for `flag` in a flags text already in capitals: offered when the
+// flag occurs anywhere in it (V32B counts as V32), not offered otherwise.
+std::int16_t capability(std::string_view flags, std::string_view flag);
 
 }  // namespace vale

@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kBadOwnLine = 6;
 
-std::int16_t capability(std::string_view flags, std::string_view word) {
-  return contains(flags, word) ? kOffered : kNotOffered;
-}
-
 // Cuts the record's fields from one line. Blanks around the commas stay in the fields.
 NodeRecord record_of(const std::string& line) {
   std::string_view rest = line;
