@@ -57,5 +57,13 @@ install: build
 package: build
 	cmake --build --preset release --target package
 
+# Compiles and filters generated FTSC nodelists of 10,000 and 100,000 boards; prints boards per
+# second and the peak resident memory of each size, measured in a process of its own.
+bench:
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	build/bench/bench/nodelist_bench 10000
+	build/bench/bench/nodelist_bench 100000
+
 clean:
 	rm -rf build

@@ -1,9 +1,53 @@
 #include "nodelist/compilation.hpp"
 
+#include <memory>
+
+#include "common/failure.hpp"
+#include "common/text.hpp"
+#include "nodelist/ftsc_reader.hpp"
+#include "nodelist/own_reader.hpp"
+
 namespace vale {
 
-void compile_nodelists(const Settings&, Host&, WorkFile&) {
-  // The nodelist readers join here.
+namespace {
+
+// Reads the nodelist of entry `i` and returns how many entries it served.
+std::size_t read_nodelist(const Settings& settings, std::size_t i, Host& host, WorkFile& work) {
+  const NodelistEntry& entry = settings.nodelist_entries[i];
+  const std::string name = nodelist_name(entry);
+  std::unique_ptr<InputFile> file = host.files.open_input(name);
+  if (!file) throw OpenFailure{name};
+  host.console.line_end();
+  if (entry.entry_type == 'F') return read_ftsc_nodelist(*file, settings, i, host.console, work);
+  if (entry.entry_type == 'G') {
+    read_own_nodelist(*file, trimmed(entry.entry_file), host.console, work);
+  }
+  return 1;
+}
+
+// Puts the records appended so far on disk before a report looks at the work file. A failure of
+// the disk here must not hide the report that is already on its way.
+void flush_for_report(WorkFile& work) {
+  try {
+    work.flush();
+  } catch (const GeneralError&) {
+  }
+}
+
+}  // namespace
+
+std::string nodelist_name(const NodelistEntry& entry) {
+  return std::string(trimmed(entry.entry_path)) + std::string(trimmed(entry.entry_file));
+}
+
+void compile_nodelists(const Settings& settings, Host& host, WorkFile& work) {
+  std::size_t i = 0;
+  try {
+    while (i < settings.nodelist_entry_count()) i += read_nodelist(settings, i, host, work);
+  } catch (...) {
+    flush_for_report(work);
+    throw;
+  }
 }
 
 }  // namespace vale

@@ -1,7 +1,25 @@
 #include "nodelist/duplicate_filter.hpp"
 
+#include <string>
+#include <unordered_set>
+
+#include "common/text.hpp"
+
 namespace vale {
 
-void duplicate_filter(Host&, WorkFile&) {}
+void duplicate_filter(Host& host, WorkFile& work) {
+  if (work.record_count() <= 1) return;
+  host.console.line_end();
+  host.console.text("Filtering out duplicate telephone numbers...");
+  WorkFile kept(host.files, kSecondWorkFileName);
+  // The numbers already kept are remembered, so each record is read once; memory grows with the
+  // number of distinct telephone numbers only.
+  std::unordered_set<std::string> kept_phones;
+  for (std::int64_t n = 1; n <= work.record_count(); ++n) {
+    NodeRecord record = work.read(n);
+    if (kept_phones.emplace(trimmed(record.phone)).second) kept.append(record);
+  }
+  work.replace_with(kept);
+}
 
 }  // namespace vale

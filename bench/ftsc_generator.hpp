@@ -1,0 +1,26 @@
+// A generator of FTSC nodelists of any size, for the benchmark: a Zone line, then nets of equal
+// size under Region and Host lines, with hubs, private boards, Down lines, comments and an
+// unselected net between the selected ones, as real nodelists have them.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vale::bench {
+
+// How many nets the boards are spread over; each is selected by one net specification.
+inline constexpr int kSelectedNets = 50;
+
+// Writes a nodelist of `boards` selected board lines (CR LF line ends, the end-of-file byte last)
+// to `out`. Every 25th board repeats the telephone number of the board before it, so the
+// duplicate filter has work to do.
+void write_ftsc_nodelist(std::ostream& out, int boards);
+
+// The net specifications ("1:100" ...) that select every board of the generated nodelist.
+std::vector<std::string> selected_net_specs();
+
+// Node numbers of boards in the generated nodelist, `count` of them, spread over its nets.
+std::vector<std::string> some_node_numbers(int boards, int count);
+
+}  // namespace vale::bench

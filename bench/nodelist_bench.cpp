@@ -1,0 +1,126 @@
+// Compiles a generated FTSC nodelist of BOARDS boards and filters it with NODUPE and 100 EXCLUDE
+// statements, as a run does, and prints boards per second for each pass and the peak resident
+// memory: nodelist_bench BOARDS. Each size runs in a process of its own, so the peak is its own.
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <streambuf>
+#include <string>
+
+#include "control/settings.hpp"
+#include "ftsc_generator.hpp"
+#include "nodelist/compilation.hpp"
+#include "nodelist/duplicate_filter.hpp"
+#include "nodelist/exclusion_filter.hpp"
+#include "nodelist/formatting_pass.hpp"
+#include "nodelist/work_file.hpp"
+#include "platform/clock.hpp"
+#include "platform/console.hpp"
+#include "platform/file_system.hpp"
+#include "platform/host.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A console that shows nothing, so the terminal does not take part in the timing.
+class SilentConsole : public vale::Console {
+ public:
+  void text(std::string_view) override {}
+  void line_end() override {}
+  void bell() override {}
+  void gauge(std::string_view) override {}
+  void set_banner_colour() override {}
+  void finish() override {}
+};
+
+long peak_rss_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;  // KiB on Linux
+}
+
+double seconds_of(const std::function<void()>& pass) {
+  auto start = std::chrono::steady_clock::now();
+  pass();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void print_pass(const char* name, std::int64_t boards_in, std::int64_t boards_out, double seconds) {
+  std::printf("  %-22s %8lld -> %8lld boards %9.3f s %12.0f boards/s   peak RSS %7ld KiB\n", name,
+              static_cast<long long>(boards_in), static_cast<long long>(boards_out), seconds,
+              static_cast<double>(boards_in) / seconds, peak_rss_kib());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int boards = argc > 1 ? std::atoi(argv[1]) : 100000;
+  if (boards < 1) {
+    std::cerr << "usage: nodelist_bench BOARDS\n";
+    return 2;
+  }
+  std::string scratch = (fs::temp_directory_path() / "valewriter-bench-XXXXXX").string();
+  if (mkdtemp(scratch.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  {
+    std::ofstream out(scratch + "/NODELIST.365", std::ios::binary);
+    vale::bench::write_ftsc_nodelist(out, boards);
+  }
+  const auto nodelist_bytes = fs::file_size(scratch + "/NODELIST.365");
+
+  int status = 0;
+  try {
+    vale::FileSystem files(scratch, scratch);
+    SilentConsole console;
+    vale::FixedClock clock{"12-31-1992", 36000.0};
+    vale::Host host{files, console, clock};
+    vale::Settings settings = vale::init_settings();
+    for (const std::string& spec : vale::bench::selected_net_specs()) {
+      settings.nodelist_entries.push_back({'F', "C:\\", "NODELIST.365", spec});
+    }
+    settings.exclude_list = vale::bench::some_node_numbers(boards, 100);
+    settings.no_dupe = true;
+
+    std::printf("%d boards, nodelist of %llu bytes, %zu net specifications, %zu EXCLUDE\n", boards,
+                static_cast<unsigned long long>(nodelist_bytes), settings.nodelist_entry_count(),
+                settings.exclude_count());
+    std::printf("  %-22s %37s peak RSS %7ld KiB\n", "before the run", "", peak_rss_kib());
+    vale::WorkFile work(files, vale::kWorkFileName);
+    std::int64_t before = 0;
+    double total = 0;
+    double t = seconds_of([&] { vale::compile_nodelists(settings, host, work); });
+    total += t;
+    print_pass("compile", boards, work.record_count(), t);
+    before = work.record_count();
+    t = seconds_of([&] { vale::exclusion_filter(settings, host, work); });
+    total += t;
+    print_pass("exclusion filter", before, work.record_count(), t);
+    before = work.record_count();
+    t = seconds_of([&] { vale::duplicate_filter(host, work); });
+    total += t;
+    print_pass("duplicate filter", before, work.record_count(), t);
+    before = work.record_count();
+    int node_width = 0;
+    t = seconds_of([&] { node_width = vale::formatting_pass(console, work); });
+    total += t;
+    print_pass("formatting pass", before, before, t);
+    std::printf("  %-22s %8d -> %8lld boards %9.3f s %12.0f boards/s   node width %d\n", "all",
+                boards, static_cast<long long>(work.record_count()), total,
+                static_cast<double>(boards) / total, node_width);
+  } catch (...) {
+    std::cerr << "the benchmark run failed\n";
+    status = 1;
+  }
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+  return status;
+}

@@ -1,0 +1,176 @@
+#include "nodelist/ftsc_reader.hpp"
+
+#include <string>
+
+#include "common/number.hpp"
+#include "common/progress.hpp"
+#include "common/text.hpp"
+#include "control/control_error.hpp"
+#include "nodelist/compilation.hpp"
+#include "nodelist/line_fields.hpp"
+
+namespace vale {
+
+namespace {
+
+constexpr int kBadFtscLine = 7;
+constexpr std::size_t kTelephoneKept = kPhoneWidth;  // the last 12 characters of the number
+constexpr std::int64_t kGaugeEveryLines = 20;
+
+std::int16_t number_of(std::string_view text) { return to_int16(number_from_text(text)); }
+
+// The address that the lines read so far have set. A nodelist without a Zone line reads as
+// zone 1, and lines before the first Zone, Region or Host line as net 1.
+struct Address {
+  std::int16_t zone = 1;
+  std::int16_t net = 1;
+  std::int16_t node = 1;
+};
+
+class FtscReader {
+ public:
+  FtscReader(const Settings& settings, std::vector<NetPair> selection, WorkFile& work)
+      : settings_(settings), selection_(std::move(selection)), work_(work) {}
+
+  void read_line(const std::string& line) {
+    skip_ = false;
+    if (!line.empty() && line.front() == ';') return;
+    // The end-of-file marker may stand anywhere in a line of its own or another.
+    if (line.find('\x1a') != std::string::npos) return;
+
+    std::string_view rest = line;
+    std::string_view keyword, number;
+    if (!line.empty() && line.front() == ',') {
+      rest.remove_prefix(1);
+      if (!cut_field(rest, number)) bad_line(line);
+      address_.node = number_of(number);
+    } else {
+      if (!cut_field(rest, keyword) || !cut_field(rest, number)) bad_line(line);
+      address_.node = number_of(number);
+      apply_keyword(to_upper(keyword));
+    }
+    if (selected()) take(line, rest);
+  }
+
+ private:
+  [[noreturn]] static void bad_line(const std::string& line) {
+    report_control_error(kBadFtscLine, line);
+  }
+
+  // Zone, Region and Host lines share one net counter: each starts a new net, numbered by its
+  // own number, and is itself node 0 of it.
+  void apply_keyword(const std::string& keyword) {
+    std::int16_t number = address_.node;
+    if (keyword == "ZONE") {
+      address_ = Address{number, number, 0};
+      skip_ = settings_.no_host;
+    } else if (keyword == "REGION" || keyword == "HOST") {
+      address_.net = number;
+      address_.node = 0;
+      skip_ = settings_.no_host;
+    } else if (keyword == "HUB") {
+      skip_ = settings_.no_hub;
+    } else if (keyword == "PVT") {
+      skip_ = settings_.no_pvt;
+    } else {
+      // Hold, Down and any keyword still to come are checked but never listed.
+      skip_ = true;
+    }
+  }
+
+  bool selected() const {
+    for (const NetPair& pair : selection_) {
+      if (pair.zone == address_.zone && pair.net == address_.net) return true;
+    }
+    return false;
+  }
+
+  // Cuts the fields of a selected line and appends its record unless the skip mark is set.
+  void take(const std::string& line, std::string_view rest) {
+    std::string_view name, location, sysop, phone;
+    if (!cut_field(rest, name) || !cut_field(rest, location) || !cut_field(rest, sysop) ||
+        !cut_field(rest, phone)) {
+      bad_line(line);
+    }
+    std::string_view baud = rest;
+    std::string_view flags;
+    if (cut_field(rest, baud)) flags = rest;
+
+    NodeRecord record;
+    record.name = fixed_width(substitute_blanks(name), kNameWidth);
+    std::string telephone = substitute_blanks(phone);
+    if (telephone.size() > kTelephoneKept) telephone.erase(0, telephone.size() - kTelephoneKept);
+    record.phone = fixed_width(telephone, kPhoneWidth);
+    record.baud = fixed_width(substitute_blanks(baud), kBaudWidth);
+    record.node_number =
+        fixed_width(std::to_string(address_.zone) + ":" + std::to_string(address_.net) + "/" +
+                        std::to_string(address_.node),
+                    kNodeNumberWidth);
+    if (!flags.empty()) {
+      std::string upper = to_upper(flags);
+      record.hst = capability(upper, "HST");
+      record.v32 = capability(upper, "V32");
+      record.mnp = capability(upper, "MNP");
+      if (record.hst == kOffered && settings_.hst_means_mnp) record.mnp = kOffered;
+      if (record.v32 == kOffered && settings_.v32_means_mnp) record.mnp = kOffered;
+      record.v42 = capability(upper, "V42");
+      if (settings_.no_mo && contains(upper, "MO")) skip_ = true;
+    }
+    if (!skip_) work_.append(record);
+  }
+
+  const Settings& settings_;
+  const std::vector<NetPair> selection_;
+  WorkFile& work_;
+  Address address_;
+  bool skip_ = false;  // the line is checked but not listed
+};
+
+}  // namespace
+
+NetPair parse_net_spec(std::string_view net_spec) {
+  std::size_t colon = net_spec.find(':');
+  if (colon == std::string_view::npos) return NetPair{1, number_of(net_spec)};
+  return NetPair{number_of(net_spec.substr(0, colon)), number_of(net_spec.substr(colon + 1))};
+}
+
+std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std::size_t first) {
+  const std::string name = nodelist_name(entries[first]);
+  std::size_t end = first + 1;
+  while (end < entries.size() && entries[end].entry_type == 'F' &&
+         nodelist_name(entries[end]) == name) {
+    ++end;
+  }
+  return end - first;
+}
+
+std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
+                               Console& console, WorkFile& work) {
+  const std::vector<NodelistEntry>& entries = settings.nodelist_entries;
+  const std::size_t group_size = ftsc_entry_group_size(entries, first);
+  std::vector<NetPair> selection;
+  for (std::size_t i = first; i < first + group_size; ++i) {
+    selection.push_back(parse_net_spec(entries[i].net_spec));
+  }
+  const std::string label = "Compiling " + std::string(trimmed(entries[first].entry_file)) + "/" +
+                            std::to_string(group_size);
+
+  FtscReader ftsc(settings, std::move(selection), work);
+  const std::int64_t file_total = file.length();
+  std::int64_t bytes_done = 0;
+  std::int64_t line_count = 0;
+  LineReader reader(file);
+  std::string line;
+  while (reader.read_line(line)) {
+    ++line_count;
+    bytes_done += static_cast<std::int64_t>(line.size()) + 2;
+    if (line_count % kGaugeEveryLines == 0) {
+      show_progress(console, label, file_total, bytes_done);
+    }
+    ftsc.read_line(line);
+  }
+  show_progress(console, label, 1, 1);
+  return group_size;
+}
+
+}  // namespace vale

@@ -1,0 +1,42 @@
+// The FTSC reader: turns the lines of the selected zones, regions and nets of a FidoNet nodelist
+// into node records, serving a whole group of nodelist entries in one pass over the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "common/line_reader.hpp"
+#include "control/settings.hpp"
+#include "nodelist/work_file.hpp"
+#include "platform/console.hpp"
+
+namespace vale {
+
+// One selected net: a Host, Region or Zone number within its zone.
+struct NetPair {
+  std::int16_t zone;
+  std::int16_t net;
+};
+
+// Returns the pair a net specification selects: "zone:net", or a bare net number in zone 1.
+// Throws GeneralError{kOverflow} for a number outside -32768..32767.
+NetPair parse_net_spec(std::string_view net_spec);
+
+// Returns the size of the entry group that begins at `entries[first]`: that entry and every entry
+// directly behind it that is of type 'F' and names the same file (path and file, same case).
+// Requires: first < entries.size() and entries[first] is of type 'F'.
+std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std::size_t first);
+
+// Reads the open FTSC nodelist `file` for the entry group that begins at entry `first` of
+// `settings`, appending one record per selected board to `work`, with the node filters of
+// `settings`. Shows the gauge "Compiling " + file + "/" + group size every 20 lines and full once
+// the file is read. Returns the group size.
+// Throws ControlFault code 7 with the whole line for a line that lacks a comma the reader needs,
+// GeneralError{kOverflow} for a number beyond 16 bits, GeneralError for a read failure.
+// Requires: first < settings.nodelist_entry_count() and that entry is of type 'F'.
+std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
+                               Console& console, WorkFile& work);
+
+}  // namespace vale

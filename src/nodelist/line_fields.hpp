@@ -1,0 +1,27 @@
+// Cutting a nodelist line into its comma-separated fields, and the text a reader stores from a
+// field. Shared by the reader of the program's own format and the FTSC reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vale {
+
+// Cuts the text before the first comma of `rest` into `field` and moves `rest` past that comma.
+// Returns false, changing neither, when `rest` holds no comma.
+bool cut_field(std::string_view& rest, std::string_view& field);
+
+// Underscore substitution: returns `field` with every underscore turned into a blank. Every
+// control character (codes 0 to 31) becomes a blank too, so that no nodelist can put escape
+// sequences or line breaks into the goodbye screen. The length stays the same.
+std::string substitute_blanks(std::string_view field);
+
+// Tells whether `word` occurs anywhere in `text`, byte for byte.
+bool contains(std::string_view text, std::string_view word);
+
+// Returns the capability word for `flag` in a flags text already in capitals: offered when the
+// flag occurs anywhere in it (V32B counts as V32), not offered otherwise.
+std::int16_t capability(std::string_view flags, std::string_view flag);
+
+}  // namespace vale

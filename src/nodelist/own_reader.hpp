@@ -1,0 +1,20 @@
+// The reader of the program's own nodelist format (keyword VALE): one board per line, the fields
+// name, telephone number, node number, speed and flags cut by commas.
+#pragma once
+
+#include <string_view>
+
+#include "common/line_reader.hpp"
+#include "nodelist/work_file.hpp"
+#include "platform/console.hpp"
+
+namespace vale {
+
+// Reads every line of `file` into one record appended to `work`, and after each record shows the
+// gauge "Compiling " + `file_name` (the file name without its directory).
+// Throws ControlFault code 6 with the whole line for a line with fewer than three commas, and
+// GeneralError when the file cannot be read or holds a line too long to assemble.
+void read_own_nodelist(ByteSource& file, std::string_view file_name, Console& console,
+                       WorkFile& work);
+
+}  // namespace vale

@@ -1,0 +1,188 @@
+// The passes over the finished work file: exclusion, duplicate telephone numbers, formatting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nodelist/duplicate_filter.hpp"
+#include "nodelist/exclusion_filter.hpp"
+#include "nodelist/formatting_pass.hpp"
+#include "nodelist/nodelist_fixture.hpp"
+
+namespace vale {
+namespace {
+
+using Records = std::vector<std::string>;
+
+NodeRecord board(const std::string& node_number, const std::string& phone,
+                 const std::string& name = "Board") {
+  NodeRecord r;
+  r.name = fixed_width(name, kNameWidth);
+  r.phone = fixed_width(phone, kPhoneWidth);
+  r.node_number = fixed_width(node_number, kNodeNumberWidth);
+  r.baud = fixed_width("9600", kBaudWidth);
+  return r;
+}
+
+class FiltersTest : public testing::NodelistFixture {
+ protected:
+  // Appends one record per node number, each with its own telephone number.
+  void append_nodes(const std::vector<std::string>& node_numbers) {
+    int phone = 1000;
+    for (const std::string& node : node_numbers) work.append(board(node, std::to_string(++phone)));
+  }
+  Records node_numbers() {
+    Records out;
+    for (const std::string& r : records()) out.push_back(r.substr(0, r.find('|')));
+    return out;
+  }
+};
+
+TEST(ExclusionFilterTest, RemovesRecordsWhoseTrimmedNodeNumberIsListed) {
+  struct Case {
+    const char* name;
+    Records nodes;
+    Records excluded;
+    Records kept;
+  };
+  const Case kCases[] = {
+      {"FullAddressExcludes", {"1:106/5", "1:106/6"}, {"1:106/5"}, {"1:106/6"}},
+      {"AddressWithoutZoneExcludesNothing",
+       {"1:106/5", "1:106/6"},
+       {"106/5"},
+       {"1:106/5", "1:106/6"}},
+      {"FirstAndLastAreTested", {"1:1/1", "1:1/2", "1:1/3"}, {"1:1/3", "1:1/1"}, {"1:1/2"}},
+      {"LoneRecord", {"1:1/1"}, {"1:1/1"}, {}},
+      {"AllExcluded", {"1:1/1", "1:1/2"}, {"1:1/2", "1:1/1"}, {}},
+      {"OneEntryRemovesTwoRecords", {"1:1/1", "1:1/2", "1:1/1"}, {"1:1/1"}, {"1:1/2"}},
+      {"OwnFormatNodeTrimmedButCaseKept",
+       {" local ", "LOCAL", "loc al"},
+       {"local"},
+       {"LOCAL", "loc al"}},
+      {"NothingMatchesOrderKept",
+       {"1:1/3", "1:1/1", "1:1/2"},
+       {"9:9/9"},
+       {"1:1/3", "1:1/1", "1:1/2"}},
+      {"NoRecords", {}, {"1:1/1"}, {}},
+  };
+  for (const Case& c : kCases) {
+    testing::NodelistRun run;
+    int phone = 1000;
+    for (const std::string& node : c.nodes) run.work.append(board(node, std::to_string(++phone)));
+    run.settings.exclude_list = c.excluded;
+    exclusion_filter(run.settings, run.host, run.work);
+    EXPECT_EQ(run.work.record_count(), static_cast<std::int64_t>(c.kept.size())) << c.name;
+    Records kept;
+    for (const std::string& r : run.records()) {
+      kept.push_back(testing::without_trailing_blanks(r.substr(0, r.find('|'))));
+    }
+    EXPECT_EQ(kept, c.kept) << c.name;
+    EXPECT_EQ(run.dir.names(), Records{"VALEWORK.001"}) << c.name;
+    EXPECT_EQ(run.console.events, (Records{"\n", "Filtering out excluded nodes..."})) << c.name;
+  }
+}
+
+TEST_F(FiltersTest, ExclusionKeepsRecordsByteForByte) {
+  NodeRecord odd = board(" 1:106/7 ", " 555-0007 ", " Blank Edges ");
+  odd.hst = kOffered;
+  odd.v42 = kOffered;
+  work.append(board("1:106/5", "555-0005"));
+  work.append(odd);
+  work.flush();
+  const std::string second = dir.read(kWorkFileName).substr(kRecordSize);
+  settings.exclude_list = {"1:106/5"};
+  exclusion_filter(settings, host, work);
+  EXPECT_EQ(dir.read(kWorkFileName), second);
+}
+
+TEST(DuplicateFilterTest, FirstRecordOfEachTrimmedTelephoneNumberSurvives) {
+  struct Case {
+    const char* name;
+    Records phones;
+    std::vector<int> kept;  // indexes into phones
+  };
+  const Case kCases[] = {
+      {"BlanksAtTheEndsDoNotCount", {"555-1234", " 555-1234  ", "555-1234 "}, {0}},
+      {"InnerDifferencesCount", {"555-1234", "5551234", "555 1234"}, {0, 1, 2}},
+      {"EmptyPhonesAreDuplicates", {"", "555", "   ", ""}, {0, 1}},
+      {"PlaceholdersAreDuplicates", {"Unpublished-", "555", "Unpublished-"}, {0, 1}},
+      {"OrderOfSurvivorsUnchanged", {"B", "A", "B", "C", "A", "D"}, {0, 1, 3, 5}},
+      {"NoDuplicates", {"1", "2", "3"}, {0, 1, 2}},
+      {"TwoRecords", {"7", "7"}, {0}},
+      {"CaseCounts", {"abc", "ABC"}, {0, 1}},
+  };
+  for (const Case& c : kCases) {
+    testing::NodelistRun run;
+    for (std::size_t i = 0; i < c.phones.size(); ++i) {
+      run.work.append(board("1:1/" + std::to_string(i), c.phones[i]));
+    }
+    run.work.flush();
+    const std::string before = run.dir.read(kWorkFileName);
+    std::string expected;
+    for (int i : c.kept) expected += before.substr(kRecordSize * i, kRecordSize);
+    duplicate_filter(run.host, run.work);
+    EXPECT_EQ(run.work.record_count(), static_cast<std::int64_t>(c.kept.size())) << c.name;
+    EXPECT_EQ(run.dir.read(kWorkFileName), expected) << c.name;
+    EXPECT_EQ(run.dir.names(), Records{"VALEWORK.001"}) << c.name;
+    EXPECT_EQ(run.console.events, (Records{"\n", "Filtering out duplicate telephone numbers..."}))
+        << c.name;
+  }
+}
+
+TEST_F(FiltersTest, DuplicateFilterDoesNothingForOneRecordOrNone) {
+  duplicate_filter(host, work);
+  EXPECT_EQ(work.record_count(), 0);
+  work.append(board("1:1/1", "555"));
+  duplicate_filter(host, work);
+  EXPECT_EQ(work.record_count(), 1);
+  EXPECT_TRUE(console.events.empty());
+  EXPECT_EQ(dir.names(), Records{"VALEWORK.001"});
+  EXPECT_EQ(records(), Records{"1:1/1|Board|555|9600|----"});
+}
+
+TEST_F(FiltersTest, FtscTelephonesThatDifferOnlyBeforeTheLastTwelveAreDuplicates) {
+  dir.write("NODES.TXT",
+            "Host,106,Net,L,S,1-713-555-0106,9600\r\n"
+            ",1,Same_Tail,L,S,9-713-555-0106,9600\r\n"
+            ",2,Other,L,S,1-713-555-0107,9600\r\n"
+            ",3,Short,L,S,713-555-0106,9600\r\n");
+  add_ftsc("NODES.TXT", {"106"});
+  compile();
+  settings.no_dupe = true;
+  duplicate_filter(host, work);
+  EXPECT_EQ(records(), (Records{"1:106/0|Net|713-555-0106|9600|----",
+                                "1:106/2|Other|713-555-0107|9600|----"}));
+}
+
+TEST_F(FiltersTest, ExclusionThenDuplicates) {
+  append_nodes({"1:1/1", "1:1/2"});
+  work.append(board("1:1/3", "1001"));  // same number as 1:1/1, which is excluded first
+  settings.exclude_list = {"1:1/1"};
+  exclusion_filter(settings, host, work);
+  duplicate_filter(host, work);
+  EXPECT_EQ(node_numbers(), (Records{"1:1/2", "1:1/3"}));
+}
+
+TEST_F(FiltersTest, FormattingPassMeasuresTrimmedNodeNumbers) {
+  struct Case {
+    const char* name;
+    Records nodes;
+    int width;
+  };
+  const Case kCases[] = {
+      {"NoRecords", {}, 0},
+      {"Longest", {"1:2/3", "1:106/1234", "2:20/0"}, 10},
+      {"BlanksAtTheEndsDoNotCount", {"  1:2/3  "}, 5},
+      {"InnerBlanksCount", {" 1:2 / 3 "}, 7},
+      {"AtMostTheFieldWidth", {"-32768:-32767/-32768"}, 15},
+  };
+  for (const Case& c : kCases) {
+    testing::NodelistRun run;
+    for (const std::string& node : c.nodes) run.work.append(board(node, "555"));
+    EXPECT_EQ(formatting_pass(run.console, run.work), c.width) << c.name;
+    EXPECT_EQ(run.console.events, (Records{"\n", "Formatting..."})) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vale

@@ -1,0 +1,121 @@
+#include "nodelist/node_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include "common/failure.hpp"
+#include "nodelist/work_file.hpp"
+#include "platform/file_system.hpp"
+#include "support/scratch.hpp"
+
+namespace vale {
+namespace {
+
+using testing::ScratchDir;
+
+std::string encoded(const NodeRecord& r) {
+  std::string bytes(kRecordSize, '\0');
+  encode_record(r, bytes.data());
+  return bytes;
+}
+
+NodeRecord board(const std::string& name, const std::string& node_number) {
+  NodeRecord r;
+  r.name = name;
+  r.phone = "713-555-0106";
+  r.node_number = node_number;
+  r.baud = "9600";
+  r.mnp = kOffered;
+  r.hst = kNotOffered;
+  r.v32 = kOffered;
+  r.v42 = kNotOffered;
+  return r;
+}
+
+TEST(NodeRecordTest, LayoutIsByteExact) {
+  NodeRecord r = board("Houston Hub", "1:106/10");
+  const std::string expected = std::string("Houston Hub") + std::string(21, ' ') +  // 0..31
+                               "713-555-0106" +                                     // 32..43
+                               "1:106/10" + std::string(7, ' ') +                   // 44..58
+                               "9600 " +                                            // 59..63
+                               std::string("\x01\x00\xff\xff\x01\x00\xff\xff", 8);  // 64..71
+  ASSERT_EQ(expected.size(), 72u);
+  EXPECT_EQ(encoded(r), expected);
+}
+
+TEST(NodeRecordTest, LongTextsAreCutToTheirWidths) {
+  NodeRecord r = board(std::string(40, 'N'), "12345:12345/12345");
+  r.phone = "49-89-555-1234";
+  r.baud = "115200";
+  std::string bytes = encoded(r);
+  EXPECT_EQ(bytes.substr(0, 32), std::string(32, 'N'));
+  EXPECT_EQ(bytes.substr(32, 12), "49-89-555-12");
+  EXPECT_EQ(bytes.substr(44, 15), "12345:12345/123");
+  EXPECT_EQ(bytes.substr(59, 5), "11520");
+}
+
+TEST(NodeRecordTest, ReadBackIsTheRecordWritten) {
+  NodeRecord r = board(" Blank in front", "2:2/0");
+  r.hst = 300;  // any value other than -1 counts as offered, and must survive the file
+  NodeRecord back = decode_record(encoded(r).data());
+  EXPECT_EQ(back.name, " Blank in front" + std::string(17, ' '));
+  EXPECT_EQ(back.phone, "713-555-0106");
+  EXPECT_EQ(back.node_number, "2:2/0" + std::string(10, ' '));
+  EXPECT_EQ(back.baud, "9600 ");
+  EXPECT_EQ(back.mnp, 1);
+  EXPECT_EQ(back.hst, 300);
+  EXPECT_EQ(back.v32, 1);
+  EXPECT_EQ(back.v42, -1);
+  EXPECT_EQ(encoded(back), encoded(r));
+}
+
+TEST(WorkFileTest, RecordsLieAtSeventyTwoByteStepsFromOne) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  WorkFile work(files, kWorkFileName);
+  const int kCount = 2500;  // more than one buffer of records
+  for (int i = 1; i <= kCount; ++i) work.append(board("Board " + std::to_string(i), "1:1/1"));
+  EXPECT_EQ(work.record_count(), kCount);
+  EXPECT_EQ(work.read(kCount).name.substr(0, 10), "Board 2500");
+  EXPECT_EQ(work.read(1).name.substr(0, 7), "Board 1");
+  work.flush();
+  std::string bytes = dir.read(kWorkFileName);
+  ASSERT_EQ(bytes.size(), 72u * kCount);
+  EXPECT_EQ(bytes.substr(72 * 1233, 10), "Board 1234");
+  EXPECT_EQ(bytes.substr(72 * 1233, 72), encoded(work.read(1234)));
+}
+
+TEST(WorkFileTest, ReplaceWithPutsTheSecondFileInPlace) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  WorkFile work(files, kWorkFileName);
+  work.append(board("Old", "1:1/1"));
+  {
+    WorkFile next(files, kSecondWorkFileName);
+    next.append(board("New one", "1:1/2"));
+    next.append(board("New two", "1:1/3"));
+    work.replace_with(next);
+  }
+  EXPECT_EQ(work.record_count(), 2);
+  EXPECT_EQ(work.read(2).name.substr(0, 7), "New two");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"VALEWORK.001"});
+  work.append(board("Appended", "1:1/4"));
+  work.flush();
+  std::string bytes = dir.read(kWorkFileName);
+  ASSERT_EQ(bytes.size(), 72u * 3);
+  EXPECT_EQ(bytes.substr(144, 8), "Appended");
+}
+
+TEST(WorkFileTest, StaleFileIsAnOpenFailureNamingIt) {
+  ScratchDir dir;
+  dir.write("VALEWORK.002", "stale");
+  FileSystem files(dir.path(), dir.path());
+  try {
+    WorkFile next(files, kSecondWorkFileName);
+    ADD_FAILURE() << "created over a stale file";
+  } catch (const OpenFailure& failure) {
+    EXPECT_EQ(failure.file_name, "VALEWORK.002");
+  }
+}
+
+}  // namespace
+}  // namespace vale

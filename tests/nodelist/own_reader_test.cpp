@@ -1,0 +1,123 @@
+#include "nodelist/own_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/failure.hpp"
+#include "nodelist/nodelist_fixture.hpp"
+
+namespace vale {
+namespace {
+
+using Records = std::vector<std::string>;
+
+class OwnReaderTest : public testing::NodelistFixture {
+ protected:
+  Records compile_own(const std::string& nodelist) {
+    dir.write("OWN.LST", nodelist);
+    add_own("OWN.LST");
+    compile();
+    return records();
+  }
+};
+
+TEST_F(OwnReaderTest, LinesAndFields) {
+  struct Case {
+    const char* name;
+    std::string nodelist;
+    Records expected;
+  };
+  const Case kCases[] = {
+      {"FieldsCutByCommas",
+       "Board One,555-1234,1:106/5,9600,HST V32 MNP V42\r\n",
+       {"1:106/5|Board One|555-1234|9600|MHV4"}},
+      {"ExactlyThreeCommasSpeedRunsToTheEnd", "A,B,C,14400bps\r\n", {"C|A|B|14400|----"}},
+      {"FlagsMayHoldCommas", "A,B,C,2400,V32B,v42bis,xhst\r\n", {"C|A|B|2400|-HV4"}},
+      {"EmptyFlagsAfterAComma", "A,B,C,2400,\r\n", {"C|A|B|2400|----"}},
+      {"EmptyFields", ",,,\r\n", {"||||----"}},
+      {"UnderscoresBecomeBlanksExceptInFlags",
+       "The_Board,555_1234,1:1_1,96_00,_HST_V32\r\n",
+       {"1:1 1|The Board|555 1234|96 00|-HV-"}},
+      {"ControlCharactersBecomeBlanks",
+       "Esc\x1b[5m,555\t1234,1:1/1\r,96\a00,HST\r\n",
+       {"1:1/1|Esc [5m|555 1234|96 00|-H--"}},
+      {"LongFieldsKeepTheirFirstCharacters",
+       std::string(40, 'N') + ",49-89-555-1234,12345:12345/12345,115200\r\n",
+       {"12345:12345/123|" + std::string(32, 'N') + "|49-89-555-12|11520|----"}},
+      {"SameBoardTwiceGivesTwoRecords", "A,B,C,D\r\nA,B,C,D\r\n", {"C|A|B|D|----", "C|A|B|D|----"}},
+      {"LastLineWithoutLineEnd", "A,B,C,D\r\nE,F,G,H", {"C|A|B|D|----", "G|E|F|H|----"}},
+      {"LoneCrAndLfAreOrdinaryBytes", "A\nB,C\rD,E,F\r\n", {"E|A B|C D|F|----"}},
+      {"EmptyFileHasNoLines", "", {}},
+  };
+  for (const Case& c : kCases) {
+    testing::NodelistRun run;
+    run.dir.write("OWN.LST", c.nodelist);
+    run.add_own("OWN.LST");
+    run.compile();
+    EXPECT_EQ(run.records(), c.expected) << c.name;
+  }
+}
+
+TEST_F(OwnReaderTest, BlanksNextToCommasStayInTheFields) {
+  compile_own(" Board , 555-1234 ,1:1/1 ,2400 ,HST\r\n");
+  const std::string bytes = dir.read(kWorkFileName);
+  ASSERT_EQ(bytes.size(), kRecordSize);
+  EXPECT_EQ(bytes.substr(0, 32), " Board " + std::string(25, ' '));
+  EXPECT_EQ(bytes.substr(32, 12), " 555-1234   ");
+  EXPECT_EQ(bytes.substr(44, 15), "1:1/1          ");
+  EXPECT_EQ(bytes.substr(59, 5), "2400 ");
+}
+
+TEST_F(OwnReaderTest, FtscFiltersDoNotActOnTheOwnFormat) {
+  set_flags("NOHOST NOHUB NOPVT NOMO HSTMEANSMNP V32MEANSMNP");
+  EXPECT_EQ(compile_own("Hub,555,1:1/0,9600,HST V32 MO\r\n"), Records{"1:1/0|Hub|555|9600|-HV-"});
+}
+
+TEST_F(OwnReaderTest, BadLinesAreReportedWhole) {
+  struct Case {
+    const char* name;
+    std::string bad_line;
+  };
+  const Case kCases[] = {
+      {"TwoCommas", "A,B,C"},
+      {"NoComma", "Just a name"},
+      {"EmptyLine", ""},
+      {"EndOfFileByte", "\x1a"},
+  };
+  for (const Case& c : kCases) {
+    testing::NodelistRun run;
+    run.dir.write("OWN.LST", "Good,555,1:1/1,2400\r\n" + c.bad_line + "\r\nNever,5,6,7\r\n");
+    run.add_own("OWN.LST");
+    try {
+      run.compile();
+      ADD_FAILURE() << c.name << ": no report";
+    } catch (const ControlFault& fault) {
+      EXPECT_EQ(fault.code, 6) << c.name;
+      EXPECT_EQ(fault.text, c.bad_line) << c.name;
+    }
+    EXPECT_EQ(testing::summaries_of(run.dir.read(kWorkFileName)),
+              Records{"1:1/1|Good|555|2400|----"})
+        << c.name;
+  }
+}
+
+TEST_F(OwnReaderTest, GaugeAfterEveryLine) {
+  compile_own("A,B,C,D\r\nA,B,C,D\r\nA,B,C,D\r\n");  // 9 bytes a line, 27 in all
+  EXPECT_EQ(console.events, (Records{"\n", "[Compiling OWN.LST 16]", "[Compiling OWN.LST 33]",
+                                     "[Compiling OWN.LST 50]"}));
+}
+
+TEST_F(OwnReaderTest, GaugeLabelHasNoDirectoryAndEmptyFileNoGauge) {
+  dir.write("LISTS/EMPTY.LST", "");
+  dir.write("LISTS/ONE.LST", "A,B,C,D\r\n");
+  add_own("EMPTY.LST", "C:\\LISTS\\");
+  add_own("ONE.LST", "C:\\LISTS\\");
+  compile();
+  EXPECT_EQ(records(), Records{"C|A|B|D|----"});
+  EXPECT_EQ(console.events, (Records{"\n", "\n", "[Compiling ONE.LST 50]"}));
+}
+
+}  // namespace
+}  // namespace vale
