@@ -1,6 +1,6 @@
-// The five box styles of the goodbye screen: eleven code page 437 characters each, style 0 plain
-// ASCII, 1 single lines, 2 double lines, 3 double horizontals with single verticals, 4 single
-// horizontals with double verticals.
+// The box styles of the goodbye screen, and which style each of its two files uses.
+// Five styles of eleven code page 437 characters each: 0 plain ASCII, 1 single lines, 2 double
+// lines, 3 double horizontals with single verticals, 4 single horizontals with double verticals.
 #pragma once
 
 #include <array>
