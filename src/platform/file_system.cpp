@@ -71,6 +71,24 @@ std::string parent_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Follows `path` through symbolic links to the name they finally lead to, which need not exist
+// yet (a link to a screen that was never written). Returns empty when the links go round in a
+// circle or cannot be read.
+std::string final_link_target(std::string path) {
+  constexpr int kMaxLinks = 40;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(PATH_MAX, '\0');
+    ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return {};
+    link.resize(static_cast<std::size_t>(n));
+    // A relative link is relative to the directory that holds it.
+    path = link.front() == '/' ? link : parent_of(path) + "/" + link;
+  }
+  return {};
+}
+
 }  // namespace
 
 InputFile::InputFile(int fd, std::int64_t length) : fd_(fd), length_(length) {}
@@ -110,6 +128,11 @@ void OutputFile::flush() {
       buffer_.clear();
       throw_errno(errno);
     }
+    if (n == 0) {
+      // A device that takes nothing would otherwise be retried for ever.
+      buffer_.clear();
+      throw GeneralError{kDeviceIoError, ""};
+    }
     done += static_cast<std::size_t>(n);
   }
   buffer_.clear();
@@ -121,6 +144,7 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::finish() {
+  if (fd_ < 0) return;
   flush();
   if (!temp_path_.empty() && ::fsync(fd_) != 0) throw_errno(errno);
   int fd = fd_;
@@ -129,6 +153,8 @@ void OutputFile::finish() {
 }
 
 void OutputFile::commit() {
+  if (committed_) return;
+  finish();
   if (!temp_path_.empty() && ::rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
     throw_errno(errno);
   }
@@ -223,14 +249,10 @@ std::unique_ptr<InputFile> FileSystem::open_input(std::string_view dos_name) con
 bool FileSystem::exists(std::string_view dos_name) const { return open_input(dos_name) != nullptr; }
 
 std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name) const {
-  std::string target = host_path(dos_name);
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Replace the file the link points to; the link itself stays.
-    char resolved[PATH_MAX];
-    if (::realpath(target.c_str(), resolved) == nullptr) return nullptr;
-    target = resolved;
-  }
+  // Through a symbolic link the file it points to is replaced; the link itself stays.
+  std::string target = final_link_target(host_path(dos_name));
+  if (target.empty()) return nullptr;
+  struct stat st{};
   mode_t mode = 0666;
   bool existing = ::stat(target.c_str(), &st) == 0;
   if (existing) {
@@ -241,6 +263,8 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
       if (fd < 0) return nullptr;
       return std::unique_ptr<OutputFile>(new OutputFile(fd, "", target));
     }
+    // A screen the run may not write is not replaced behind the operator's back either.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);

@@ -45,10 +45,11 @@ class OutputFile {
 
   // Appends bytes. Throws GeneralError with the device's code on a write failure.
   void write(std::string_view bytes);
-  // Writes out what is buffered and closes the file. Throws GeneralError on a failure.
+  // Writes out what is buffered and closes the file; a second call does nothing. Throws
+  // GeneralError on a failure.
   void finish();
-  // Puts the finished file in place of its target. Throws GeneralError on a failure.
-  // Requires: finish() has returned.
+  // Finishes the file if that has not been done and puts it in place of its target. Throws
+  // GeneralError on a failure, and the target then stays as it was.
   void commit();
 
  private:
@@ -109,7 +110,9 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> open_input(std::string_view dos_name) const;
   // Tells whether a file can be opened for reading (a directory counts as missing).
   virtual bool exists(std::string_view dos_name) const;
-  // Starts an output file that will replace `dos_name`; returns null when it cannot be created.
+  // Starts an output file that will replace `dos_name` (through a symbolic link, the file the
+  // link leads to); returns null when it cannot be created: its directory is missing or not
+  // writable, it is a directory, or it exists and may not be written.
   virtual std::unique_ptr<OutputFile> create_output(std::string_view dos_name) const;
   // Creates a new record file in the working directory, exclusively and never through a
   // symbolic link; returns null when it cannot.

@@ -1,7 +1,40 @@
 #include "screen/footer.hpp"
 
+#include "common/text.hpp"
+#include "common/version.hpp"
+#include "screen/box_styles.hpp"
+#include "screen/layout.hpp"
+
 namespace vale {
 
-void write_footer(const Settings&, ScreenFiles&) {}
+std::string credit_line() { return std::string("List by Vale ") + kProgramVersion + kMakersNotice; }
+
+void write_footer(const Settings& s, ScreenFiles& files) {
+  files.plain.write(bottom_line(box_style(kPlainBoxStyle)));
+  files.plain.write(kCrLf);
+  files.ansi.write(s.border_color);
+  files.ansi.write(bottom_line(ansi_box_style(s)));
+  files.ansi.write(kCrLf);
+
+  write_both(files, kCrLf);
+
+  // Unlike the centred lines of the header, the credit line's colour follows its blanks.
+  const std::string credit = credit_line();
+  const std::string credit_blanks(centre_padding(credit), ' ');
+  files.plain.write(credit_blanks + credit);
+  files.plain.write(kCrLf);
+  files.ansi.write(credit_blanks + s.last_line_color + credit);
+  files.ansi.write(kCrLf);
+
+  if (s.pause_code.empty()) return;
+  // The prompt is centred without the pause code that follows it.
+  const std::string prompt_blanks(centre_padding(kDisconnectPrompt), ' ');
+  files.plain.write(prompt_blanks + kDisconnectPrompt + s.pause_code);
+  files.plain.write(kCrLf);
+  files.ansi.write(prompt_blanks + s.header_color + "Press " + s.border_color + "[" + s.name_color +
+                   "Enter" + s.border_color + "]" + s.header_color +
+                   " To Disconnect:" + s.pause_code);
+  files.ansi.write(kCrLf);
+}
 
 }  // namespace vale

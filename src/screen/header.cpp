@@ -1,7 +1,137 @@
 #include "screen/header.hpp"
 
+#include <array>
+
+#include "common/number.hpp"
+#include "common/text.hpp"
+#include "screen/box_styles.hpp"
+#include "screen/layout.hpp"
+
 namespace vale {
 
-void write_header(Settings&, std::string_view, ScreenFiles&) {}
+namespace {
+
+constexpr char kEscape = '\x1b';
+
+const std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
+
+// The headings of the three heading rows, column by column; null is a blank heading.
+constexpr std::size_t kHeadingRows = 3;
+constexpr std::array<std::array<const char*, kColumnWidths.size()>, kHeadingRows> kHeadings = {{
+    {nullptr, nullptr, nullptr, nullptr, "H", "V", "M", "V"},
+    {"         BBS System Name         ", "Phone Number", "  Node Number  ", "Baud ", "S", "3", "N",
+     "4"},
+    {nullptr, nullptr, nullptr, nullptr, "T", "2", "P", "2"},
+}};
+
+// The bytes of `date` from `position` on, at most `count`; none when the date is shorter.
+std::string_view date_part(std::string_view date, std::size_t position, std::size_t count) {
+  if (position >= date.size()) return {};
+  return date.substr(position, count);
+}
+
+void complete_colours(Settings& s) {
+  for (std::string* colour :
+       {&s.our_name_color, &s.header_color, &s.border_color, &s.name_color, &s.num_digit_color,
+        &s.num_dash_color, &s.node_digit_color, &s.node_dash_color, &s.no_color, &s.yes_color,
+        &s.baud_color, &s.last_line_color}) {
+    *colour += s.background_color;
+  }
+}
+
+// A centred line: the plain file gets the blanks and the text, the ANSI file the colour first.
+void write_centred(ScreenFiles& files, std::string_view colour, std::string_view text) {
+  std::string line(centre_padding(text), ' ');
+  line += text;
+  line += kCrLf;
+  files.plain.write(line);
+  files.ansi.write(colour);
+  files.ansi.write(line);
+}
+
+void write_heading_rows(const Settings& settings, ScreenFiles& files) {
+  const BoxStyle& plain_style = box_style(kPlainBoxStyle);
+  const BoxStyle& ansi_style = ansi_box_style(settings);
+  for (const auto& headings : kHeadings) {
+    std::string plain = " ";
+    plain += plain_style.vertical;
+    std::string ansi = settings.border_color + " ";
+    ansi += ansi_style.vertical;
+    for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
+      if (headings[column] == nullptr) {
+        plain.append(kColumnWidths[column], ' ');
+        ansi.append(kColumnWidths[column], ' ');
+      } else {
+        plain += headings[column];
+        ansi += settings.header_color;
+        ansi += headings[column];
+        ansi += settings.border_color;
+      }
+      plain += plain_style.vertical;
+      ansi += ansi_style.vertical;
+    }
+    plain += kCrLf;
+    ansi += kCrLf;
+    files.plain.write(plain);
+    files.ansi.write(ansi);
+  }
+}
+
+// A box line: the plain file in style 0, the ANSI file in the chosen style after the border colour.
+void write_box_line(const Settings& settings, ScreenFiles& files,
+                    std::string (*line_of)(const BoxStyle&)) {
+  files.plain.write(line_of(box_style(kPlainBoxStyle)));
+  files.plain.write(kCrLf);
+  files.ansi.write(settings.border_color);
+  files.ansi.write(line_of(ansi_box_style(settings)));
+  files.ansi.write(kCrLf);
+}
+
+}  // namespace
+
+std::string date_line_text(std::string_view date) {
+  double month = round_half_even(number_from_text(date_part(date, 0, 2)));
+  std::string text = "(This list was last updated on ";
+  if (month >= 1 && month <= 12) text += kMonthNames[static_cast<std::size_t>(month) - 1];
+  text += " ";
+  text += date_part(date, 3, 2);
+  text += ", ";
+  text += date_part(date, 6, 4);
+  text += ")";
+  return text;
+}
+
+void write_header(Settings& settings, std::string_view date, ScreenFiles& files) {
+  complete_colours(settings);
+
+  // The ANSI file opens by setting the screen background: ESC "[" and the background string
+  // without its leading ";".
+  files.ansi.write(std::string(1, kEscape) + "[");
+  if (!settings.background_color.empty()) files.ansi.write(settings.background_color.substr(1));
+
+  if (!settings.form_feed_code.empty()) {
+    files.plain.write(settings.form_feed_code);
+    files.ansi.write(std::string(1, kEscape) + "[2J");
+  }
+  write_both(files, kCrLf);
+  // The continuous code stands at the start of the first intro line, before its colour.
+  if (!settings.continuous_code.empty()) write_both(files, settings.continuous_code);
+
+  write_centred(files, settings.header_color, settings.intro1);
+  write_both(files, kCrLf);
+  write_centred(files, settings.our_name_color, settings.bbs_name);
+  write_both(files, kCrLf);
+  write_centred(files, settings.header_color, settings.intro2);
+  write_centred(files, settings.header_color, settings.intro3);
+  write_both(files, kCrLf);
+  write_centred(files, settings.header_color, date_line_text(date));
+  write_both(files, kCrLf);
+
+  write_box_line(settings, files, top_line);
+  write_heading_rows(settings, files);
+  write_box_line(settings, files, separator_line);
+}
 
 }  // namespace vale

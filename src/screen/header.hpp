@@ -1,6 +1,7 @@
 // The header of the goodbye screen: colours, intro lines, board name, date line, top of the box.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "control/settings.hpp"
@@ -8,8 +9,14 @@
 
 namespace vale {
 
-// Completes the twelve element colours in `settings` (appending `background_color`) and writes the
-// header to both files. `date` is today's date as MM-DD-YYYY.
+// Completes the twelve element colours in `settings` (appending `background_color` to each, once
+// per run, so that the rows and the footer write whole sequences) and writes the header to both
+// files: the first line, the centred intro lines, board name and date line, the top line of the
+// box, the three heading rows and the separator line. `date` is today's date as MM-DD-YYYY.
 void write_header(Settings& settings, std::string_view date, ScreenFiles& files);
+
+// Returns the text of the date line for `date` (MM-DD-YYYY): "(This list was last updated on
+// March 07, 1992)"; the day keeps its leading zero. A month outside 1 to 12 gives no month name.
+std::string date_line_text(std::string_view date);
 
 }  // namespace vale

@@ -1,0 +1,32 @@
+#include "screen/layout.hpp"
+
+namespace vale {
+
+std::string border_line(const BoxStyle& style, char left, char joint, char right) {
+  std::string line = " ";
+  line += left;
+  for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
+    line.append(kColumnWidths[column], style.horizontal);
+    line += column + 1 < kColumnWidths.size() ? joint : right;
+  }
+  return line;
+}
+
+std::string top_line(const BoxStyle& style) {
+  return border_line(style, style.top_left, style.top_joint, style.top_right);
+}
+
+std::string separator_line(const BoxStyle& style) {
+  return border_line(style, style.left_joint, style.cross, style.right_joint);
+}
+
+std::string bottom_line(const BoxStyle& style) {
+  return border_line(style, style.bottom_left, style.bottom_joint, style.bottom_right);
+}
+
+std::size_t centre_padding(std::string_view text) {
+  if (text.size() >= kCentringWidth) return 0;
+  return (kCentringWidth - text.size()) / 2;
+}
+
+}  // namespace vale

@@ -1,0 +1,39 @@
+// The layout that the header, the rows and the footer of the goodbye screen share: the eight
+// columns of the box, its border lines, and the centring of a line on the 80-column screen.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "screen/box_styles.hpp"
+
+namespace vale {
+
+// Column widths in order: board name, telephone number, node number, speed, HST, V32, MNP, V42.
+// Each column is closed by a border character.
+inline constexpr std::array<std::size_t, 8> kColumnWidths = {33, 12, 15, 5, 1, 1, 1, 1};
+
+// A box line is one blank, the left end, and the eight columns with their borders.
+inline constexpr std::size_t kBoxLineLength = 79;
+static_assert(2 + 33 + 12 + 15 + 5 + 4 + 8 == kBoxLineLength);
+
+// The width that centred lines are centred on.
+inline constexpr std::size_t kCentringWidth = 80;
+
+// Returns a border line of `style`: one blank, `left`, then each column as a run of the style's
+// horizontal closed by `joint`, the last closed by `right`; 79 characters.
+std::string border_line(const BoxStyle& style, char left, char joint, char right);
+
+// The top, separator and bottom lines of `style`.
+std::string top_line(const BoxStyle& style);
+std::string separator_line(const BoxStyle& style);
+std::string bottom_line(const BoxStyle& style);
+
+// Returns the number of blanks that centre `text` on an 80-column line: (80 - length) / 2, cut
+// toward zero, a text of odd length thus standing one column left of true centre. A text of 80
+// characters or more gets none and is written as it stands.
+std::size_t centre_padding(std::string_view text);
+
+}  // namespace vale

@@ -1,0 +1,152 @@
+// Whole runs that write the goodbye screen, and runs that fail while writing it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/scratch.hpp"
+
+namespace vale {
+namespace {
+
+using testing::rows_of;
+using testing::run_binary;
+using testing::ScratchDir;
+
+const std::string kEmptyListPlain =
+    "\r\n"
+    "                             Thank you for calling\r\n"
+    "\r\n"
+    "                                        \r\n"
+    "\r\n"
+    "                          Now try some of these other\r\n"
+    "                          fine bulletin board systems\r\n"
+    "\r\n"
+    "                 (This list was last updated on March 07, 1992)\r\n"
+    "\r\n"
+    " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
+    " |                                 |            |               |     |H|V|M|V|\r\n"
+    " |         BBS System Name         |Phone Number|  Node Number  |Baud |S|3|N|4|\r\n"
+    " |                                 |            |               |     |T|2|P|2|\r\n"
+    " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
+    " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
+    "\r\n"
+    "             List by Vale V2.10 - written by the ValeWriter authors\r\n";
+
+// The ANSI file of the same run: the default colours and box style 2.
+std::string empty_list_ansi() {
+  const std::string hc = "\x1b[1;36;40m", bc = "\x1b[1;37;40m", v = "\xBA";
+  auto box = [](char left, char joint, char right) {
+    std::string j(1, joint);
+    std::string line = " " + std::string(1, left) + std::string(33, '\xCD') + j +
+                       std::string(12, '\xCD') + j + std::string(15, '\xCD') + j +
+                       std::string(5, '\xCD') + j;
+    for (int i = 0; i < 3; ++i) line += "\xCD" + j;
+    return line + "\xCD" + std::string(1, right);
+  };
+  auto heading = [&](const std::string& text) { return hc + text + bc + v; };
+  const std::string empty_headings = bc + " " + v + std::string(33, ' ') + v +
+                                     std::string(12, ' ') + v + std::string(15, ' ') + v +
+                                     std::string(5, ' ') + v;
+  return "\x1b[40m\r\n" + hc + std::string(29, ' ') + "Thank you for calling\r\n\r\n" +
+         "\x1b[1;33;40m" + std::string(40, ' ') + "\r\n\r\n" + hc + std::string(26, ' ') +
+         "Now try some of these other\r\n" + hc + std::string(26, ' ') +
+         "fine bulletin board systems\r\n\r\n" + hc + std::string(17, ' ') +
+         "(This list was last updated on March 07, 1992)\r\n\r\n" + bc +
+         box('\xC9', '\xCB', '\xBB') + "\r\n" + empty_headings + heading("H") + heading("V") +
+         heading("M") + heading("V") + "\r\n" + bc + " " + v +
+         heading("         BBS System Name         ") + heading("Phone Number") +
+         heading("  Node Number  ") + heading("Baud ") + heading("S") + heading("3") +
+         heading("N") + heading("4") + "\r\n" + empty_headings + heading("T") + heading("2") +
+         heading("P") + heading("2") + "\r\n" + bc + box('\xCC', '\xCE', '\xB9') + "\r\n" + bc +
+         box('\xC8', '\xCA', '\xBC') + "\r\n\r\n" + std::string(13, ' ') +
+         "\x1b[1;33;40mList by Vale V2.10 - written by the ValeWriter authors\r\n";
+}
+
+class ScreenRunTest : public testing::RunFixture {};
+
+TEST_F(ScreenRunTest, RunWithoutBoardsWritesHeaderAndFooter) {
+  dir.write("GOODBYE.ASC", "earlier plain");
+  write_control("; no nodelists yet\r\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file_bytes("GOODBYE.ASC"), kEmptyListPlain);
+  EXPECT_EQ(file_bytes("GOODBYE.ANS"), empty_list_ansi());
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL"}));
+  std::vector<std::string> rows = rows_of(console());
+  ASSERT_GE(rows.size(), 9u);
+  EXPECT_EQ(rows[7], "Formatting...");
+  EXPECT_EQ(rows[8], "");  // no row, so no "Writing Output Files" gauge
+  EXPECT_EQ(console().find("Writing Output Files"), std::string::npos);
+}
+
+TEST_F(ScreenRunTest, FailureWhileWritingKeepsTheEarlierScreen) {
+  struct Case {
+    const char* name;
+    const char* plain_link;  // GOODBYE.ASC made a link to this, when set
+    const char* ansi_link;   // GOODBYE.ANS made a link to this, when set
+    bool ansi_is_directory;
+    std::string report;  // the last row of the console
+  };
+  const Case kCases[] = {
+      {"PlainOnAFullDevice", "/dev/full", nullptr, false,
+       "Got Error Code 61  at line 0  on device "},
+      {"AnsiInAMissingDirectory", nullptr, "NOWHERE/GOODBYE.ANS", false,
+       "Could not open file GOODBYE.ANS"},
+      {"AnsiIsADirectory", nullptr, nullptr, true, "Could not open file GOODBYE.ANS"},
+      {"PlainInAMissingDirectory", "NOWHERE/GOODBYE.ASC", nullptr, false,
+       "Could not open file GOODBYE.ASC"},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir scratch;
+    std::vector<std::string> names = {"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL", "VALEWORK.001"};
+    if (c.plain_link != nullptr) {
+      ASSERT_EQ(::symlink(c.plain_link, scratch.file("GOODBYE.ASC").c_str()), 0);
+    } else {
+      scratch.write("GOODBYE.ASC", "earlier plain\r\n");
+    }
+    if (c.ansi_link != nullptr) {
+      ASSERT_EQ(::symlink(c.ansi_link, scratch.file("GOODBYE.ANS").c_str()), 0);
+    } else if (c.ansi_is_directory) {
+      std::filesystem::create_directory(scratch.file("GOODBYE.ANS"));
+    } else {
+      scratch.write("GOODBYE.ANS", "earlier ansi\r\n");
+    }
+    scratch.write("VALE.CTL", "; nothing\r\n");
+    auto r = run_binary(scratch.path());
+    EXPECT_EQ(r.status, 2) << c.name;
+    std::vector<std::string> rows = rows_of(r.output);
+    ASSERT_GE(rows.size(), 2u) << c.name;
+    EXPECT_EQ(rows[rows.size() - 2], "ERROR!") << c.name;
+    EXPECT_EQ(rows.back(), c.report) << c.name;
+    if (c.plain_link == nullptr) {
+      EXPECT_EQ(scratch.read("GOODBYE.ASC"), "earlier plain\r\n") << c.name;
+    }
+    if (c.ansi_link == nullptr && !c.ansi_is_directory) {
+      EXPECT_EQ(scratch.read("GOODBYE.ANS"), "earlier ansi\r\n") << c.name;
+    }
+    EXPECT_EQ(scratch.names(), names) << c.name;  // no temporary file left behind
+  }
+}
+
+TEST(ScreenBinaryTest, ProgramWritesTheScreenOfTheDay) {
+  ScratchDir dir;
+  dir.write("VALE.CTL", "; no statements\r\n");
+  auto r = run_binary(dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::string plain = dir.read("GOODBYE.ASC");
+  // The date line shows the day of the run; every other byte is fixed.
+  const std::string date_start = "(This list was last updated on ";
+  std::size_t line_start = plain.find("\r\n\r\n", plain.find("fine bulletin")) + 4;
+  std::size_t line_end = plain.find("\r\n", line_start);
+  ASSERT_NE(line_end, std::string::npos);
+  std::string date_line = plain.substr(line_start, line_end - line_start);
+  EXPECT_NE(date_line.find(date_start), std::string::npos) << date_line;
+  std::string expected = kEmptyListPlain;
+  std::size_t at = expected.find(std::string(17, ' ') + date_start);
+  expected.replace(at, expected.find("\r\n", at) - at, date_line);
+  EXPECT_EQ(plain, expected);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL"}));
+}
+
+}  // namespace
+}  // namespace vale

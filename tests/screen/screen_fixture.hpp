@@ -1,0 +1,142 @@
+// Test support for the goodbye screen writers: the two output files and a work file in a scratch
+// directory, the settings at their defaults, and the bytes the writers left in the files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/text.hpp"
+#include "control/settings.hpp"
+#include "nodelist/formatting_pass.hpp"
+#include "nodelist/node_record.hpp"
+#include "nodelist/work_file.hpp"
+#include "platform/console.hpp"
+#include "platform/file_system.hpp"
+#include "screen/footer.hpp"
+#include "screen/header.hpp"
+#include "screen/rows.hpp"
+#include "screen/screen_files.hpp"
+#include "support/scratch.hpp"
+
+namespace vale::testing {
+
+// The default colours once the header has completed them, as the ANSI file holds them.
+inline const std::string kEsc = "\x1b";
+inline const std::string kOurName = "\x1b[1;33;40m";
+inline const std::string kHeaderC = "\x1b[1;36;40m";
+inline const std::string kBorderC = "\x1b[1;37;40m";
+inline const std::string kNameC = "\x1b[1;32;40m";
+inline const std::string kNumDigitC = "\x1b[1;35;40m";
+inline const std::string kNumDashC = "\x1b[0;33;40m";
+inline const std::string kNodeDigitC = "\x1b[1;31;40m";
+inline const std::string kNodeDashC = "\x1b[0;35;40m";
+inline const std::string kNoC = "\x1b[0;31;40m";
+inline const std::string kYesC = "\x1b[1;33;40m";
+inline const std::string kBaudC = "\x1b[1;34;40m";
+inline const std::string kLastLineC = "\x1b[1;33;40m";
+
+// `s` repeated `n` times.
+inline std::string rep(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// The lines of `bytes` split at CR LF. The part after the last CR LF is the last element, so a
+// file that ends with CR LF ends with an empty element.
+inline std::vector<std::string> lines_of(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(start));
+      return lines;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+}
+
+// A node record with its texts padded to their widths; a capability is offered when true.
+inline NodeRecord board(const std::string& name, const std::string& phone,
+                        const std::string& node_number, const std::string& baud, bool hst, bool v32,
+                        bool mnp, bool v42) {
+  NodeRecord r;
+  r.name = fixed_width(name, kNameWidth);
+  r.phone = fixed_width(phone, kPhoneWidth);
+  r.node_number = fixed_width(node_number, kNodeNumberWidth);
+  r.baud = fixed_width(baud, kBaudWidth);
+  r.hst = hst ? kOffered : kNotOffered;
+  r.v32 = v32 ? kOffered : kNotOffered;
+  r.mnp = mnp ? kOffered : kNotOffered;
+  r.v42 = v42 ? kOffered : kNotOffered;
+  return r;
+}
+
+class ScreenFixture : public ::testing::Test {
+ protected:
+  // Writes the whole screen for `records` as the run does (header, formatting pass, rows,
+  // footer), commits both files and reads them back into `plain`, `ansi` and their lines.
+  void write_screen() {
+    auto plain_file = files.create_output("GOODBYE.ASC");
+    auto ansi_file = files.create_output("GOODBYE.ANS");
+    ASSERT_NE(plain_file, nullptr);
+    ASSERT_NE(ansi_file, nullptr);
+    ScreenFiles screen{*plain_file, *ansi_file};
+    {
+      WorkFile work(files, kWorkFileName);
+      for (const NodeRecord& r : records) work.append(r);
+      write_header(settings, date, screen);
+      node_width = formatting_pass(console, work);
+      write_rows(settings, console, work, node_width, screen);
+      write_footer(settings, screen);
+    }
+    ASSERT_TRUE(files.remove(kWorkFileName));
+    commit_and_read(*plain_file, *ansi_file);
+    console.finish();
+  }
+
+  // Writes the header alone to both files, commits them and reads them back.
+  void write_header_only() {
+    auto plain_file = files.create_output("GOODBYE.ASC");
+    auto ansi_file = files.create_output("GOODBYE.ANS");
+    ASSERT_NE(plain_file, nullptr);
+    ASSERT_NE(ansi_file, nullptr);
+    ScreenFiles screen{*plain_file, *ansi_file};
+    write_header(settings, date, screen);
+    commit_and_read(*plain_file, *ansi_file);
+  }
+
+  void commit_and_read(OutputFile& plain_file, OutputFile& ansi_file) {
+    plain_file.finish();
+    ansi_file.finish();
+    plain_file.commit();
+    ansi_file.commit();
+    plain = dir.read("GOODBYE.ASC");
+    ansi = dir.read("GOODBYE.ANS");
+    plain_lines = lines_of(plain);
+    ansi_lines = lines_of(ansi);
+  }
+
+  ScratchDir dir;
+  FileSystem files{dir.path(), dir.path()};
+  Settings settings = init_settings();
+  std::string date = "03-07-1992";
+  std::vector<NodeRecord> records;
+  std::ostringstream console_out;
+  TranscriptConsole console{console_out};
+
+  int node_width = 0;
+  std::string plain, ansi;
+  std::vector<std::string> plain_lines, ansi_lines;
+};
+
+}  // namespace vale::testing
