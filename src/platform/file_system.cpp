@@ -77,7 +77,7 @@ std::string parent_of(const std::string& path) {
 std::string final_link_target(std::string path) {
   constexpr int kMaxLinks = 40;
   for (int links = 0; links <= kMaxLinks; ++links) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     std::string link(PATH_MAX, '\0');
     ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
@@ -235,15 +235,16 @@ std::string FileSystem::host_path(std::string_view dos_name) const {
 
 std::unique_ptr<InputFile> FileSystem::open_input(std::string_view dos_name) const {
   std::string path = host_path(dos_name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO planted under a nodelist's name cannot stall the run; only a
+  // regular file has a length to read and is accepted.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return nullptr;
   }
-  std::int64_t length = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
-  return std::make_unique<InputFile>(fd, length);
+  return std::make_unique<InputFile>(fd, static_cast<std::int64_t>(st.st_size));
 }
 
 bool FileSystem::exists(std::string_view dos_name) const { return open_input(dos_name) != nullptr; }
@@ -252,7 +253,7 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
   // Through a symbolic link the file it points to is replaced; the link itself stays.
   std::string target = final_link_target(host_path(dos_name));
   if (target.empty()) return nullptr;
-  struct stat st{};
+  struct stat st {};
   mode_t mode = 0666;
   bool existing = ::stat(target.c_str(), &st) == 0;
   if (existing) {

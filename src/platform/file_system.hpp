@@ -106,9 +106,10 @@ class FileSystem {
   // to case; components that do not exist stay as written.
   std::string host_path(std::string_view dos_name) const;
 
-  // Opens an existing file for reading; returns null when it cannot be opened or is a directory.
+  // Opens an existing regular file for reading; returns null when it cannot be opened or is a
+  // directory, a device or a FIFO.
   virtual std::unique_ptr<InputFile> open_input(std::string_view dos_name) const;
-  // Tells whether a file can be opened for reading (a directory counts as missing).
+  // Tells whether a file can be opened for reading (a directory, device or FIFO counts as missing).
   virtual bool exists(std::string_view dos_name) const;
   // Starts an output file that will replace `dos_name` (through a symbolic link, the file the
   // link leads to); returns null when it cannot be created: its directory is missing or not

@@ -138,3 +138,21 @@ TEST(FileSystemTest, ErrnoMapsToErrorCodes) {
 
 }  // namespace
 }  // namespace vale
+
+namespace vale {
+namespace {
+
+TEST(FileSystemInputTest, OnlyRegularFilesAreRead) {
+  testing::ScratchDir dir;
+  dir.write("LIST.TXT", "a,b,c,d\r\n");
+  ASSERT_EQ(::mkfifo(dir.file("NODELIST.FIF").c_str(), 0600), 0);
+  FileSystem files(dir.path(), dir.path());
+  auto in = files.open_input("list.txt");
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->length(), 9);
+  EXPECT_FALSE(files.exists("NODELIST.FIF"));  // returns at once instead of waiting for a writer
+  EXPECT_EQ(FileSystem(dir.path(), "/").open_input("/dev/null"), nullptr);
+}
+
+}  // namespace
+}  // namespace vale
