@@ -115,6 +115,12 @@ BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& 
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+std::string trimmed_label(const std::string& row) {
+  std::string label = row.substr(0, 28);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  return label.substr(label.rfind("Compiling ", 0) == 0 ? 10 : 0);
+}
+
 std::vector<std::string> rows_of(const std::string& transcript) {
   std::vector<std::string> rows;
   std::size_t start = 0;

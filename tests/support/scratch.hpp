@@ -67,6 +67,9 @@ struct BinaryResult {
 // Runs the built program in `dir` with `args`, stdout captured (not a terminal).
 BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args = {});
 
+// The label of a gauge row: its first 28 columns without the blanks behind.
+std::string trimmed_label(const std::string& row);
+
 // Splits a transcript into rows (without "\n").
 std::vector<std::string> rows_of(const std::string& transcript);
 

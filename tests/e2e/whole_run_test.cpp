@@ -1,0 +1,244 @@
+// Whole runs from a control file through the nodelists to the goodbye screen: the paths that need
+// every subsystem at once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scratch.hpp"
+
+namespace vale {
+namespace {
+
+using testing::read_file;
+using testing::real_data;
+using testing::rows_of;
+
+std::string fixture(const std::string& name) {
+  return read_file(std::string(VALEWRITER_SOURCE_DIR) + "/tests/e2e/fixtures/" + name);
+}
+
+// The plain file's listing rows: the lines between the separator and the bottom line.
+std::vector<std::string> listing_rows(const std::string& plain) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t p; (p = plain.find("\r\n", start)) != std::string::npos; start = p + 2) {
+    lines.push_back(plain.substr(start, p - start));
+  }
+  std::vector<std::string> rows;
+  int box_lines = 0;
+  for (const std::string& l : lines) {
+    if (l.rfind(" +", 0) == 0) {
+      ++box_lines;
+      continue;
+    }
+    if (box_lines == 2 && l.rfind(" |", 0) == 0) rows.push_back(l);
+  }
+  return rows;
+}
+
+class WholeRunTest : public testing::RunFixture {};
+
+// Net 2:201 of the real zone 2 nodelist; the expected files were made by a separate script and
+// checked row by row against the nodelist by hand.
+TEST_F(WholeRunTest, RealNodelistNet201ByteForByte) {
+  dir.write("NODELIST.122", real_data("NODELIST.122"));
+  write_control(fixture("net201/VALE.CTL"));
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_EQ(file_bytes("GOODBYE.ASC"), fixture("net201/GOODBYE.ASC"));
+  EXPECT_EQ(file_bytes("GOODBYE.ANS"), fixture("net201/GOODBYE.ANS"));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "NODELIST.122", "VALE.CTL"}));
+  std::vector<std::string> rows = rows_of(console());
+  ASSERT_GE(rows.size(), 10u);
+  EXPECT_EQ(rows[5].substr(0, 28), "Compiling NODELIST.122/1    ");
+  EXPECT_EQ(rows[6], "Formatting...");
+  EXPECT_EQ(rows[7].substr(0, 28), "Writing Output Files        ");
+}
+
+TEST_F(WholeRunTest, FiltersOnTheRealNodelist) {
+  dir.write("FIDO/NODELIST.122", real_data("NODELIST.122"));
+  write_control(
+      "NODELIST FTSC C:\\FIDO\\NODELIST.### 2:201\r\nNOPVT\r\nNOHUB\r\nNODUPE\r\n"
+      "EXCLUDE 2:201/604\r\n");
+  clock.set_date("05-02-2014");  // day 122
+  ASSERT_EQ(run(), 0) << console();
+  std::vector<std::string> rows = listing_rows(file_bytes("GOODBYE.ASC"));
+  // 19 boards in net 201, less 5 Pvt, less 2:201/111 (the Host's number), less 2:201/604.
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_NE(rows.front().find("Capital Net"), std::string::npos);
+  EXPECT_NE(rows.back().find("The Ninpo Mailer"), std::string::npos);
+  for (const std::string& r : rows) EXPECT_EQ(r.find("erik's"), std::string::npos);
+  std::vector<std::string> console_rows = rows_of(console());
+  EXPECT_EQ(console_rows[6], "Filtering out excluded nodes...");
+  EXPECT_EQ(console_rows[7], "Filtering out duplicate telephone numbers...");
+  EXPECT_FALSE(dir.exists("VALEWORK.001"));
+}
+
+TEST_F(WholeRunTest, BadNodelistLinesEndTheRunAndKeepTheEarlierScreen) {
+  struct Case {
+    const char* name;
+    std::string control;
+    std::string nodelist;
+    std::vector<std::string> report;
+    int records_before;
+  };
+  const Case kCases[] = {
+      {"FTSC",
+       "NODELIST FTSC LIST.TXT 1:106\r\n",
+       "Host,106,Net,City,Sysop,1-555-1234,9600,XA\r\n,5,Node,City,Sysop\r\n",
+       {"Bad line in FTSC-format nodelist:", "   ,5,Node,City,Sysop"},
+       1},
+      {"Own format",
+       "NODELIST VALE LIST.TXT\r\n",
+       "One,555-1111,1:1/1,2400\r\nTwo,555-2222\r\n",
+       {"Bad line in VALE-format nodelist:", "   Two,555-2222"},
+       1},
+  };
+  for (const Case& c : kCases) {
+    dir.write("GOODBYE.ASC", "earlier plain");
+    dir.write("GOODBYE.ANS", "earlier ansi");
+    dir.write("LIST.TXT", c.nodelist);
+    write_control(c.control);
+    EXPECT_EQ(run(), 1) << c.name;
+    std::vector<std::string> rows = rows_of(console());
+    ASSERT_GE(rows.size(), c.report.size() + 2) << c.name;
+    std::vector<std::string> tail(rows.end() - static_cast<long>(c.report.size()), rows.end());
+    EXPECT_EQ(tail, c.report) << c.name;
+    EXPECT_EQ(rows[rows.size() - c.report.size() - 1], "\a") << c.name;
+    EXPECT_EQ(rows[rows.size() - c.report.size() - 2], "Error in VALE Control File") << c.name;
+    EXPECT_EQ(dir.read("VALEWORK.001").size(), 72u * c.records_before) << c.name;
+    EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain") << c.name;
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi") << c.name;
+  }
+  // The next run starts clean.
+  dir.write("LIST.TXT", "One,555-1111,1:1/1,2400\r\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(dir.exists("VALEWORK.001"));
+  EXPECT_EQ(listing_rows(file_bytes("GOODBYE.ASC")).size(), 1u);
+}
+
+TEST_F(WholeRunTest, NumberBeyondSixteenBitsIsOverflow) {
+  dir.write("LIST.TXT", "Host,106,Net,City,Sysop,1-555-1234,9600\r\n,40000,N,C,S,1-2,300\r\n");
+  write_control("NODELIST FTSC LIST.TXT 106\r\n");
+  EXPECT_EQ(run(), 2);
+  EXPECT_EQ(rows_of(console()).back(), "Got Error Code 6  at line 0  on device ");
+}
+
+TEST_F(WholeRunTest, EntryGroupsAndRepeatedFiles) {
+  const std::string ftsc =
+      "Host,106,Net_106,City,Sysop,1-555-0106,9600,HST\r\n"
+      ",5,Five,City,Sysop,1-555-0005,2400\r\n";
+  dir.write("LIST.TXT", ftsc);
+  struct Case {
+    const char* name;
+    std::string control;
+    std::vector<std::string> compiling;  // the gauge labels, in order
+    std::size_t rows;
+  };
+  const Case kCases[] = {
+      {"One group for two nets", "NODELIST FTSC LIST.TXT 106 1:106\r\n", {"LIST.TXT/2"}, 2},
+      {"Statements apart read the file twice",
+       "NODELIST FTSC LIST.TXT 106\r\nNODELIST FTSC OTHER.TXT 1\r\nNODELIST FTSC LIST.TXT 106\r\n",
+       {"LIST.TXT/1", "OTHER.TXT/1", "LIST.TXT/1"},
+       4},
+  };
+  dir.write("OTHER.TXT", ";nothing\r\n");
+  for (const Case& c : kCases) {
+    write_control(c.control);
+    ASSERT_EQ(run(), 0) << c.name << console();
+    std::vector<std::string> labels;
+    for (const std::string& r : rows_of(console())) {
+      if (r.rfind("Compiling ", 0) == 0) labels.push_back(std::string(testing::trimmed_label(r)));
+    }
+    EXPECT_EQ(labels, c.compiling) << c.name;
+    EXPECT_EQ(listing_rows(file_bytes("GOODBYE.ASC")).size(), c.rows) << c.name;
+  }
+}
+
+TEST_F(WholeRunTest, OwnFormatBehindAnFtscGroupOfTheSameFileIsReadOnItsOwn) {
+  // The file is both a valid FTSC list (a node line) and a valid own-format list.
+  dir.write("BOTH.TXT", ",7,Seven,City,Sysop,1-555-0007,9600,V32B\r\n");
+  write_control("NODELIST FTSC BOTH.TXT 1:1\r\nNODELIST VALE BOTH.TXT\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  std::vector<std::string> rows = listing_rows(file_bytes("GOODBYE.ASC"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[0].find("1:1/7"), std::string::npos);  // from the FTSC reader
+  EXPECT_EQ(rows[1].substr(0, 4), " |  ");              // own format: the name field is empty
+}
+
+TEST_F(WholeRunTest, EmptyNodelistGivesTheNoNodeWarning) {
+  dir.write("EMPTY.TXT", "");
+  write_control("NODELIST VALE EMPTY.TXT\r\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_NE(console().find("There must be at least one node listed in input file!\a"),
+            std::string::npos);
+  EXPECT_TRUE(listing_rows(file_bytes("GOODBYE.ASC")).empty());
+}
+
+TEST_F(WholeRunTest, RealSeriesShowsTheFileFound) {
+  for (const char* day : {"005", "122", "226", "233", "360"}) {
+    dir.write(std::string("tqwnet/tqwnet.") + day, real_data(std::string("tqwnet/tqwnet.") + day));
+  }
+  write_control("NODELIST FTSC TQWNET\\TQWNET.### 1337:1 1337:2\r\n");
+  clock.set_date("12-31-2026");  // day 365: .360 is the newest; the name is used in capitals
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_NE(console().find("Compiling TQWNET.360/2"), std::string::npos) << console();
+  EXPECT_FALSE(listing_rows(file_bytes("GOODBYE.ASC")).empty());
+}
+
+TEST_F(WholeRunTest, HostileNamesReachNeitherFileNorConsoleRaw) {
+  dir.write("LIST.TXT",
+            "Evil\x1b[2J BBS,555-1\x1b[0;68;\"DEL *.*\";13p,1:1/1,2400\r\n"
+            "Bell\x07Board,555-2,1:1/2\r\n,9600\r\n");
+  write_control("NODELIST VALE LIST.TXT\r\nBBSNAME Mine\r\n");
+  run();
+  // The second board's line is cut at its CR LF, so it is a bad line; the first stayed in.
+  dir.write("LIST.TXT", "Evil\x1b[2J BBS,555-1\x1b[0;68;\"DEL *.*\";13p,1:1/1,2400\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  std::vector<std::string> rows = listing_rows(file_bytes("GOODBYE.ASC"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].find('\x1b'), std::string::npos);
+  EXPECT_NE(rows[0].find("Evil [2J BBS"), std::string::npos);
+  std::string ansi = file_bytes("GOODBYE.ANS");
+  EXPECT_EQ(ansi.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(ansi.find("\x1b[0;68"), std::string::npos);
+  EXPECT_EQ(console().find('\x1b'), std::string::npos);
+}
+
+TEST_F(WholeRunTest, OutputFailuresLeaveTheEarlierScreen) {
+  struct Case {
+    const char* name;
+    std::string outputs;
+    std::string last_row;
+  };
+  const Case kCases[] = {
+      {"Plain file on a full disk", "ASCIIOUTPUT /dev/full\r\n",
+       "Got Error Code 61  at line 0  on device "},
+      {"ANSI file in a missing directory", "ANSIOUTPUT NOWHERE\\GOODBYE.ANS\r\n",
+       "Could not open file NOWHERE\\GOODBYE.ANS"},
+      {"ANSI file that is a directory", "ANSIOUTPUT SUBDIR\r\n", "Could not open file SUBDIR"},
+  };
+  for (const Case& c : kCases) {
+    // The real binary, so that /dev/full is the host's own device.
+    testing::ScratchDir scratch;
+    scratch.write("LIST.TXT", "One,555-1111,1:1/1,2400\r\n");
+    scratch.write("SUBDIR/keep", "");
+    scratch.write("GOODBYE.ASC", "earlier plain");
+    scratch.write("GOODBYE.ANS", "earlier ansi");
+    scratch.write("VALE.CTL", "NODELIST VALE LIST.TXT\r\n" + c.outputs);
+    std::vector<std::string> before = scratch.names();
+    testing::BinaryResult r = testing::run_binary(scratch.path());
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_EQ(rows_of(r.output).back(), c.last_row) << c.name;
+    EXPECT_NE(r.output.find("Compiling LIST.TXT"), std::string::npos) << c.name;
+    EXPECT_EQ(scratch.read("GOODBYE.ASC"), "earlier plain") << c.name;
+    EXPECT_EQ(scratch.read("GOODBYE.ANS"), "earlier ansi") << c.name;
+    std::vector<std::string> after = scratch.names();
+    after.erase(std::remove(after.begin(), after.end(), "VALEWORK.001"), after.end());
+    EXPECT_EQ(after, before) << c.name;  // no temporary file left behind
+  }
+}
+
+}  // namespace
+}  // namespace vale
