@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.hpp"
 #include "driver/run.hpp"
 #include "fuzz_support.hpp"
 
@@ -67,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string control(reinterpret_cast<const char*>(data + 2), control_length);
   std::string nodelist(reinterpret_cast<const char*>(data + 2 + control_length),
                        size - 2 - control_length);
+  // The output names are the one thing a control file can aim outside the scratch directory; the
+  // fuzzer keeps the default names so it never writes anywhere else.
+  std::string upper = vale::to_upper(control);
+  if (upper.find("OUTPUT") != std::string::npos || control.find("..") != std::string::npos) {
+    return 0;
+  }
   vale::fuzz::ScratchHost scratch;
   vale::fuzz::write_scratch_file("VALE.CTL", control);
   vale::fuzz::write_scratch_file("NODELIST.FUZ", nodelist);
