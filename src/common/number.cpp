@@ -15,6 +15,18 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 double number_from_text(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
+  {
+    // Most numbers in a nodelist are short whole numbers: read those without building a text.
+    std::size_t j = i;
+    bool negative = j < s.size() && s[j] == '-';
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    std::size_t first = j;
+    double whole = 0;
+    while (j < s.size() && is_digit(s[j]) && j - first < 15) whole = whole * 10 + (s[j++] - '0');
+    bool ends_here = j == s.size() || (!is_digit(s[j]) && s[j] != '.' && s[j] != 'E' &&
+                                       s[j] != 'e' && s[j] != 'D' && s[j] != 'd');
+    if (j > first && ends_here) return negative ? -whole : whole;
+  }
   std::string text;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) text += s[i++];
   std::size_t digits = 0;

@@ -15,8 +15,9 @@ void duplicate_filter(Host& host, WorkFile& work) {
   // The numbers already kept are remembered, so each record is read once; memory grows with the
   // number of distinct telephone numbers only.
   std::unordered_set<std::string> kept_phones;
+  NodeRecord record;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
-    NodeRecord record = work.read(n);
+    work.read(n, record);
     if (kept_phones.emplace(trimmed(record.phone)).second) kept.append(record);
   }
   work.replace_with(kept);

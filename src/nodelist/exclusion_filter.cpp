@@ -19,8 +19,9 @@ void exclusion_filter(const Settings& settings, Host& host, WorkFile& work) {
   host.console.line_end();
   host.console.text("Filtering out excluded nodes...");
   WorkFile kept(host.files, kSecondWorkFileName);
+  NodeRecord record;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
-    NodeRecord record = work.read(n);
+    work.read(n, record);
     if (!is_excluded(settings, trimmed(record.node_number))) kept.append(record);
   }
   work.replace_with(kept);

@@ -8,8 +8,10 @@ int formatting_pass(Console& console, WorkFile& work) {
   console.line_end();
   console.text("Formatting...");
   int node_width = 0;
+  NodeRecord record;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
-    int length = static_cast<int>(trimmed(work.read(n).node_number).size());
+    work.read(n, record);
+    int length = static_cast<int>(trimmed(record.node_number).size());
     if (length > node_width) node_width = length;
   }
   return node_width;

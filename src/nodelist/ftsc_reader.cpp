@@ -1,5 +1,7 @@
 #include "nodelist/ftsc_reader.hpp"
 
+#include <charconv>
+
 #include <string>
 
 #include "common/number.hpp"
@@ -96,18 +98,19 @@ class FtscReader {
     std::string_view flags;
     if (cut_field(rest, baud)) flags = rest;
 
-    NodeRecord record;
-    record.name = fixed_width(substitute_blanks(name), kNameWidth);
-    std::string telephone = substitute_blanks(phone);
-    if (telephone.size() > kTelephoneKept) telephone.erase(0, telephone.size() - kTelephoneKept);
-    record.phone = fixed_width(telephone, kPhoneWidth);
-    record.baud = fixed_width(substitute_blanks(baud), kBaudWidth);
-    record.node_number =
-        fixed_width(std::to_string(address_.zone) + ":" + std::to_string(address_.net) + "/" +
-                        std::to_string(address_.node),
-                    kNodeNumberWidth);
+    NodeRecord& record = record_;
+    store_field(record.name, name, kNameWidth);
+    if (phone.size() > kTelephoneKept) phone.remove_prefix(phone.size() - kTelephoneKept);
+    store_field(record.phone, phone, kPhoneWidth);
+    store_field(record.baud, baud, kBaudWidth);
+    store_field(record.node_number, node_number_text(), kNodeNumberWidth);
+    record.hst = record.v32 = record.mnp = record.v42 = kNotOffered;
     if (!flags.empty()) {
-      std::string upper = to_upper(flags);
+      std::string& upper = upper_;
+      upper.assign(flags);
+      for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      }
       record.hst = capability(upper, "HST");
       record.v32 = capability(upper, "V32");
       record.mnp = capability(upper, "MNP");
@@ -119,6 +122,21 @@ class FtscReader {
     if (!skip_) work_.append(record);
   }
 
+  // The node number text zone:net/node, each number in decimal without blanks.
+  std::string_view node_number_text() {
+    char* p = node_text_;
+    char* end = node_text_ + sizeof node_text_;
+    p = std::to_chars(p, end, address_.zone).ptr;
+    *p++ = ':';
+    p = std::to_chars(p, end, address_.net).ptr;
+    *p++ = '/';
+    p = std::to_chars(p, end, address_.node).ptr;
+    return std::string_view(node_text_, static_cast<std::size_t>(p - node_text_));
+  }
+
+  NodeRecord record_;  // the one record buffer, filled afresh for every line taken
+  std::string upper_;
+  char node_text_[24] = {};
   const Settings& settings_;
   const std::vector<NetPair> selection_;
   WorkFile& work_;

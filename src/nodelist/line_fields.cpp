@@ -12,13 +12,22 @@ bool cut_field(std::string_view& rest, std::string_view& field) {
   return true;
 }
 
+namespace {
+void blank_out(char& c) {
+  if (c == '_' || static_cast<unsigned char>(c) < 32) c = ' ';
+}
+}  // namespace
+
 std::string substitute_blanks(std::string_view field) {
   std::string out(field);
-  for (char& c : out) {
-    auto code = static_cast<unsigned char>(c);
-    if (c == '_' || code < 32) c = ' ';
-  }
+  for (char& c : out) blank_out(c);
   return out;
+}
+
+void store_field(std::string& field, std::string_view value, std::size_t width) {
+  field.assign(value.substr(0, width));
+  for (char& c : field) blank_out(c);
+  field.resize(width, ' ');
 }
 
 bool contains(std::string_view text, std::string_view word) {

@@ -17,6 +17,11 @@ bool cut_field(std::string_view& rest, std::string_view& field);
 // sequences or line breaks into the goodbye screen. The length stays the same.
 std::string substitute_blanks(std::string_view field);
 
+// Stores `value` in a record's text field the way a reader stores every field: its first `width`
+// bytes, padded with blanks to `width`, each underscore and control character made a blank. The
+// field's storage is reused, so filling the record buffer for every line allocates nothing.
+void store_field(std::string& field, std::string_view value, std::size_t width);
+
 // Tells whether `word` occurs anywhere in `text`, byte for byte.
 bool contains(std::string_view text, std::string_view word);
 

@@ -9,8 +9,9 @@ namespace vale {
 namespace {
 
 void put_text(char* out, std::size_t offset, std::size_t width, const std::string& value) {
-  std::string field = fixed_width(value, width);
-  std::memcpy(out + offset, field.data(), width);
+  std::size_t n = value.size() < width ? value.size() : width;
+  std::memcpy(out + offset, value.data(), n);
+  std::memset(out + offset + n, ' ', width - n);
 }
 
 void put_word(char* out, std::size_t offset, std::int16_t value) {
@@ -40,6 +41,11 @@ void encode_record(const NodeRecord& record, char* out) {
 
 NodeRecord decode_record(const char* in) {
   NodeRecord r;
+  decode_record(in, r);
+  return r;
+}
+
+void decode_record(const char* in, NodeRecord& r) {
   r.name.assign(in + kNameOffset, kNameWidth);
   r.phone.assign(in + kPhoneOffset, kPhoneWidth);
   r.node_number.assign(in + kNodeNumberOffset, kNodeNumberWidth);
@@ -48,7 +54,6 @@ NodeRecord decode_record(const char* in) {
   r.hst = get_word(in, kHstOffset);
   r.v32 = get_word(in, kV32Offset);
   r.v42 = get_word(in, kV42Offset);
-  return r;
 }
 
 }  // namespace vale

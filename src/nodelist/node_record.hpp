@@ -46,4 +46,7 @@ void encode_record(const NodeRecord& record, char* out);
 // Returns the record held in the 72 bytes at `in`.
 NodeRecord decode_record(const char* in);
 
+// Replaces `record` with the record held in the 72 bytes at `in`, reusing its storage.
+void decode_record(const char* in, NodeRecord& record);
+
 }  // namespace vale

@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kBadOwnLine = 6;
 
-// Cuts the record's fields from one line. Blanks around the commas stay in the fields.
-NodeRecord record_of(const std::string& line) {
+// Cuts the record's fields from one line into `record`. Blanks around the commas stay in the
+// fields.
+void fill_record(const std::string& line, NodeRecord& record, std::string& upper) {
   std::string_view rest = line;
   std::string_view name, phone, node_number;
   if (!cut_field(rest, name) || !cut_field(rest, phone) || !cut_field(rest, node_number)) {
@@ -24,34 +25,39 @@ NodeRecord record_of(const std::string& line) {
   std::string_view flags;
   if (cut_field(rest, baud)) flags = rest;
 
-  NodeRecord record;
-  record.name = fixed_width(substitute_blanks(name), kNameWidth);
-  record.phone = fixed_width(substitute_blanks(phone), kPhoneWidth);
-  record.node_number = fixed_width(substitute_blanks(node_number), kNodeNumberWidth);
-  record.baud = fixed_width(substitute_blanks(baud), kBaudWidth);
+  store_field(record.name, name, kNameWidth);
+  store_field(record.phone, phone, kPhoneWidth);
+  store_field(record.node_number, node_number, kNodeNumberWidth);
+  store_field(record.baud, baud, kBaudWidth);
+  record.hst = record.v32 = record.mnp = record.v42 = kNotOffered;
   if (!flags.empty()) {
-    std::string upper = to_upper(flags);
+    upper.assign(flags);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
     record.hst = capability(upper, "HST");
     record.v32 = capability(upper, "V32");
     record.mnp = capability(upper, "MNP");
     record.v42 = capability(upper, "V42");
   }
-  return record;
 }
 
 }  // namespace
 
 void read_own_nodelist(ByteSource& file, std::string_view file_name, Console& console,
                        WorkFile& work) {
-  const std::string label = "Compiling " + std::string(file_name);
+  Gauge gauge(console, "Compiling " + std::string(file_name));
   const std::int64_t file_total = file.length();
   std::int64_t bytes_done = 0;
   LineReader reader(file);
   std::string line;
+  std::string upper;
+  NodeRecord record;  // the one record buffer, filled afresh for every line
   while (reader.read_line(line)) {
     bytes_done += static_cast<std::int64_t>(line.size()) + 2;
-    work.append(record_of(line));
-    show_progress(console, label, file_total, bytes_done);
+    fill_record(line, record, upper);
+    work.append(record);
+    gauge.show(file_total, bytes_done);
   }
 }
 

@@ -40,6 +40,12 @@ void WorkFile::flush() {
 }
 
 NodeRecord WorkFile::read(std::int64_t n) {
+  NodeRecord record;
+  read(n, record);
+  return record;
+}
+
+void WorkFile::read(std::int64_t n, NodeRecord& record) {
   std::int64_t cached = static_cast<std::int64_t>(cache_.size() / kRecordSize);
   if (cache_.empty() || n < cache_first_ || n >= cache_first_ + cached) {
     flush();
@@ -48,7 +54,7 @@ NodeRecord WorkFile::read(std::int64_t n) {
     file_->read_at((n - 1) * static_cast<std::int64_t>(kRecordSize), cache_.data(), cache_.size());
     cache_first_ = n;
   }
-  return decode_record(cache_.data() + (n - cache_first_) * kRecordSize);
+  decode_record(cache_.data() + (n - cache_first_) * kRecordSize, record);
 }
 
 void WorkFile::close() {

@@ -28,6 +28,8 @@ class WorkFile {
   void append(const NodeRecord& record);
   // Returns record n. Requires: 1 <= n <= record_count().
   NodeRecord read(std::int64_t n);
+  // Replaces `record` with record n, reusing its storage. Requires: 1 <= n <= record_count().
+  void read(std::int64_t n, NodeRecord& record);
   // The number of records in the file.
   std::int64_t record_count() const { return record_count_; }
   // Writes out the buffered records. Throws GeneralError on a failure.

@@ -30,68 +30,88 @@ bool is_node_dash(char c) { return c == ':' || c == '/' || c == '.'; }
 // whose class (dash or digit) differs from that of the one before it.
 void append_class_coloured(std::string& out, std::string_view text, bool (*is_dash)(char),
                            const std::string& dash_colour, const std::string& digit_colour) {
-  enum class Class { kNone, kDash, kDigit } current = Class::kNone;
-  for (char c : text) {
-    Class cls = is_dash(c) ? Class::kDash : Class::kDigit;
-    if (cls != current) {
-      out += cls == Class::kDash ? dash_colour : digit_colour;
-      current = cls;
-    }
-    out += c;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const bool dash = is_dash(text[start]);
+    std::size_t end = start + 1;
+    while (end < text.size() && is_dash(text[end]) == dash) ++end;
+    out += dash ? dash_colour : digit_colour;
+    out.append(text.data() + start, end - start);
+    start = end;
   }
+}
+
+// Appends the first `width` bytes of `text`, padded with blanks to `width`.
+void append_padded(std::string& out, std::string_view text, std::size_t width) {
+  std::size_t n = std::min(text.size(), width);
+  out.append(text.data(), n);
+  out.append(width - n, ' ');
+}
+
+// Appends the 15-character node column: the trimmed node number, left-aligned in a block of
+// `node_width` characters, and that block centred in the column (the odd blank goes behind).
+void append_node_column(std::string& out, std::string_view node_number, int node_width) {
+  const std::size_t column = kNodeColumnWidth;
+  const std::size_t width = static_cast<std::size_t>(std::clamp(node_width, 0, kNodeColumnWidth));
+  const std::size_t front = (column - width) / 2;
+  out.append(front, ' ');
+  append_padded(out, trimmed(node_number), width);
+  out.append(column - front - width, ' ');
 }
 
 }  // namespace
 
 std::string centre_node_number(std::string_view node_number, int node_width) {
-  const std::size_t width = static_cast<std::size_t>(std::clamp(node_width, 0, kNodeColumnWidth));
-  std::string block = fixed_width(trimmed(node_number), width);
-  std::size_t front = (kNodeColumnWidth - width) / 2;
-  std::string column(front, ' ');
-  column += block;
-  column.resize(kNodeColumnWidth, ' ');
+  std::string column;
+  append_node_column(column, node_number, node_width);
   return column;
 }
 
-std::string plain_row(const NodeRecord& record, int node_width) {
+void append_plain_row(std::string& row, const NodeRecord& record, int node_width) {
   const char v = box_style(kPlainBoxStyle).vertical;
-  std::string row = " ";
+  row += ' ';
   row += v;
   row += ' ';
-  row += fixed_width(record.name, kNameWidth);
+  append_padded(row, record.name, kNameWidth);
   row += v;
-  row += fixed_width(record.phone, kPhoneWidth);
+  append_padded(row, record.phone, kPhoneWidth);
   row += v;
-  row += centre_node_number(record.node_number, node_width);
+  append_node_column(row, record.node_number, node_width);
   row += v;
-  row += fixed_width(record.baud, kBaudWidth);
+  append_padded(row, record.baud, kBaudWidth);
   row += v;
   for (std::int16_t capability : marks_of(record)) {
     row += offers(capability) ? 'o' : '-';
     row += v;
   }
-  return row;
 }
 
-std::string ansi_row(const Settings& s, const NodeRecord& record, int node_width) {
+void append_ansi_row(std::string& row, const Settings& s, const NodeRecord& record,
+                     int node_width) {
   const char v = ansi_box_style(s).vertical;
-  std::string row = s.border_color + " ";
+  row += s.border_color;
+  row += ' ';
   row += v;
   row += ' ';
   row += s.name_color;
-  row += fixed_width(record.name, kNameWidth);
+  append_padded(row, record.name, kNameWidth);
   row += s.border_color;
   row += v;
-  append_class_coloured(row, fixed_width(record.phone, kPhoneWidth), is_phone_dash,
-                        s.num_dash_color, s.num_digit_color);
+  char phone[kPhoneWidth];
+  std::size_t phone_length = std::min(record.phone.size(), kPhoneWidth);
+  std::copy_n(record.phone.data(), phone_length, phone);
+  std::fill(phone + phone_length, phone + kPhoneWidth, ' ');
+  append_class_coloured(row, std::string_view(phone, kPhoneWidth), is_phone_dash, s.num_dash_color,
+                        s.num_digit_color);
   row += s.border_color;
   row += v;
-  append_class_coloured(row, centre_node_number(record.node_number, node_width), is_node_dash,
-                        s.node_dash_color, s.node_digit_color);
+  std::string column;  // 15 bytes: within the small-string buffer, no allocation
+  append_node_column(column, record.node_number, node_width);
+  append_class_coloured(row, column, is_node_dash, s.node_dash_color, s.node_digit_color);
   row += s.border_color;
   row += v;
   row += s.baud_color;
-  row += fixed_width(record.baud, kBaudWidth);
+  append_padded(row, record.baud, kBaudWidth);
   row += s.border_color;
   row += v;
   for (std::int16_t capability : marks_of(record)) {
@@ -105,6 +125,17 @@ std::string ansi_row(const Settings& s, const NodeRecord& record, int node_width
     row += s.border_color;
     row += v;
   }
+}
+
+std::string plain_row(const NodeRecord& record, int node_width) {
+  std::string row;
+  append_plain_row(row, record, node_width);
+  return row;
+}
+
+std::string ansi_row(const Settings& settings, const NodeRecord& record, int node_width) {
+  std::string row;
+  append_ansi_row(row, settings, record, node_width);
   return row;
 }
 
@@ -112,13 +143,19 @@ void write_rows(const Settings& settings, Console& console, WorkFile& work, int 
                 ScreenFiles& files) {
   console.line_end();
   const std::int64_t record_count = work.record_count();
+  // One record buffer and one buffer per file's row, reused for every row.
+  NodeRecord record;
+  std::string plain, ansi;
+  Gauge gauge(console, "Writing Output Files");
   for (std::int64_t i = 1; i <= record_count; ++i) {
-    show_progress(console, "Writing Output Files", record_count, i);
-    NodeRecord record = work.read(i);
-    std::string plain = plain_row(record, node_width);
+    gauge.show(record_count, i);
+    work.read(i, record);
+    plain.clear();
+    append_plain_row(plain, record, node_width);
     plain += kCrLf;
     files.plain.write(plain);
-    std::string ansi = ansi_row(settings, record, node_width);
+    ansi.clear();
+    append_ansi_row(ansi, settings, record, node_width);
     ansi += kCrLf;
     files.ansi.write(ansi);
   }

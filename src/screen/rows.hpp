@@ -29,9 +29,14 @@ std::string centre_node_number(std::string_view node_number, int node_width);
 
 // Returns the plain row of `record` (style 0, "o" or "-" marks), without its line end.
 std::string plain_row(const NodeRecord& record, int node_width);
+// Appends the plain row of `record` to `row`, as plain_row gives it.
+void append_plain_row(std::string& row, const NodeRecord& record, int node_width);
 
 // Returns the ANSI row of `record` in the chosen box style with the completed colours of
 // `settings`, without its line end.
 std::string ansi_row(const Settings& settings, const NodeRecord& record, int node_width);
+// Appends the ANSI row of `record` to `row`, as ansi_row gives it.
+void append_ansi_row(std::string& row, const Settings& settings, const NodeRecord& record,
+                     int node_width);
 
 }  // namespace vale
