@@ -64,6 +64,7 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	build/bench/bench/nodelist_bench 10000
 	build/bench/bench/nodelist_bench 100000
+	build/bench/bench/full_run_bench build/bench/valewriter 10000 100000
 
 clean:
 	rm -rf build

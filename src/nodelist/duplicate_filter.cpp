@@ -1,9 +1,9 @@
 #include "nodelist/duplicate_filter.hpp"
 
 #include <string>
-#include <unordered_set>
 
 #include "common/text.hpp"
+#include "nodelist/phone_set.hpp"
 
 namespace vale {
 
@@ -14,11 +14,11 @@ void duplicate_filter(Host& host, WorkFile& work) {
   WorkFile kept(host.files, kSecondWorkFileName);
   // The numbers already kept are remembered, so each record is read once; memory grows with the
   // number of distinct telephone numbers only.
-  std::unordered_set<std::string> kept_phones;
+  PhoneSet kept_phones;
   NodeRecord record;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
     work.read(n, record);
-    if (kept_phones.emplace(trimmed(record.phone)).second) kept.append(record);
+    if (kept_phones.insert(trimmed(record.phone))) kept.append(record);
   }
   work.replace_with(kept);
 }
