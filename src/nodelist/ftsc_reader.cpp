@@ -104,20 +104,11 @@ class FtscReader {
     store_field(record.phone, phone, kPhoneWidth);
     store_field(record.baud, baud, kBaudWidth);
     store_field(record.node_number, node_number_text(), kNodeNumberWidth);
-    record.hst = record.v32 = record.mnp = record.v42 = kNotOffered;
+    read_capabilities(flags, record, upper_);
     if (!flags.empty()) {
-      std::string& upper = upper_;
-      upper.assign(flags);
-      for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      }
-      record.hst = capability(upper, "HST");
-      record.v32 = capability(upper, "V32");
-      record.mnp = capability(upper, "MNP");
       if (record.hst == kOffered && settings_.hst_means_mnp) record.mnp = kOffered;
       if (record.v32 == kOffered && settings_.v32_means_mnp) record.mnp = kOffered;
-      record.v42 = capability(upper, "V42");
-      if (settings_.no_mo && contains(upper, "MO")) skip_ = true;
+      if (settings_.no_mo && contains(upper_, "MO")) skip_ = true;
     }
     if (!skip_) work_.append(record);
   }

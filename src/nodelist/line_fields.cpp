@@ -30,6 +30,17 @@ void store_field(std::string& field, std::string_view value, std::size_t width) 
   field.resize(width, ' ');
 }
 
+void read_capabilities(std::string_view flags, NodeRecord& record, std::string& upper) {
+  upper.assign(flags);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  record.hst = capability(upper, "HST");
+  record.v32 = capability(upper, "V32");
+  record.mnp = capability(upper, "MNP");
+  record.v42 = capability(upper, "V42");
+}
+
 bool contains(std::string_view text, std::string_view word) {
   return text.find(word) != std::string_view::npos;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "nodelist/node_record.hpp"
+
 namespace vale {
 
 // Cuts the text before the first comma of `rest` into `field` and moves `rest` past that comma.
@@ -21,6 +23,11 @@ std::string substitute_blanks(std::string_view field);
 // bytes, padded with blanks to `width`, each underscore and control character made a blank. The
 // field's storage is reused, so filling the record buffer for every line allocates nothing.
 void store_field(std::string& field, std::string_view value, std::size_t width);
+
+// Sets the record's four capability words from a flags text: each is offered when its flag (HST,
+// V32, MNP, V42) occurs anywhere in the text in capitals, not offered otherwise; an empty flags
+// text offers nothing. `upper` receives the flags text in capitals (its storage is reused).
+void read_capabilities(std::string_view flags, NodeRecord& record, std::string& upper);
 
 // Tells whether `word` occurs anywhere in `text`, byte for byte.
 bool contains(std::string_view text, std::string_view word);

@@ -29,17 +29,7 @@ void fill_record(const std::string& line, NodeRecord& record, std::string& upper
   store_field(record.phone, phone, kPhoneWidth);
   store_field(record.node_number, node_number, kNodeNumberWidth);
   store_field(record.baud, baud, kBaudWidth);
-  record.hst = record.v32 = record.mnp = record.v42 = kNotOffered;
-  if (!flags.empty()) {
-    upper.assign(flags);
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    record.hst = capability(upper, "HST");
-    record.v32 = capability(upper, "V32");
-    record.mnp = capability(upper, "MNP");
-    record.v42 = capability(upper, "V42");
-  }
+  read_capabilities(flags, record, upper);
 }
 
 }  // namespace

@@ -89,16 +89,11 @@ std::string final_link_target(std::string path) {
   return {};
 }
 
-}  // namespace
-
-InputFile::InputFile(int fd, std::int64_t length) : fd_(fd), length_(length) {}
-
-InputFile::~InputFile() { ::close(fd_); }
-
-std::size_t InputFile::read_at(std::int64_t position, char* buffer, std::size_t count) {
+// Reads up to `count` bytes at `position`, as many as the file holds; throws on a failure.
+std::size_t read_fully(int fd, std::int64_t position, char* buffer, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    ssize_t n = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(position + done));
+    ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(position + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw_errno(errno);
@@ -107,6 +102,16 @@ std::size_t InputFile::read_at(std::int64_t position, char* buffer, std::size_t 
     done += static_cast<std::size_t>(n);
   }
   return done;
+}
+
+}  // namespace
+
+InputFile::InputFile(int fd, std::int64_t length) : fd_(fd), length_(length) {}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+std::size_t InputFile::read_at(std::int64_t position, char* buffer, std::size_t count) {
+  return read_fully(fd_, position, buffer, count);
 }
 
 OutputFile::OutputFile(int fd, std::string temp_path, std::string target_path)
@@ -168,16 +173,8 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::read_at(std::int64_t position, char* buffer, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(position + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw_errno(errno);
-    }
-    if (n == 0) throw GeneralError{kDiskMediaError, ""};
-    done += static_cast<std::size_t>(n);
-  }
+  // A record file shorter than its records is damaged media.
+  if (read_fully(fd_, position, buffer, count) != count) throw GeneralError{kDiskMediaError, ""};
 }
 
 void RecordFile::write_at(std::int64_t position, const char* buffer, std::size_t count) {
