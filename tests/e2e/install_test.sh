@@ -161,6 +161,9 @@ install_lays_out_files() {
   finish
 }
 
+not() { ! "$@"; }
+ends_in_crlf() { test "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "0d0a"; }
+
 installed_program_writes_goodbye_screen() {
   local prefix="$scratch/prefix" work="$scratch/work"
   install_into "$prefix"
@@ -182,6 +185,16 @@ installed_program_writes_goodbye_screen() {
   expect "the console ends with the completion report" \
     second_last_row_begins "$scratch/console.txt" "Compilation complete at "
   expect "the piped console holds no escape sequence" holds_no_escape "$scratch/console.txt"
+  expect "the example's nodelists were compiled" grep -q '^Compiling ' "$scratch/console.txt"
+  expect "no no-node warning" \
+    not grep -qF "There must be at least one node listed" "$scratch/console.txt"
+  expect "the screen holds the example's board name" \
+    grep -qF "The Example Board" "$work/GOODBYE.ASC"
+  expect "the screen holds the credit line" \
+    grep -qF "List by Vale V$version - written by the ValeWriter authors" "$work/GOODBYE.ASC"
+  expect "the screen has listing rows" grep -q '^ | .*|o|' "$work/GOODBYE.ASC"
+  expect "the plain screen ends in CR LF" ends_in_crlf "$work/GOODBYE.ASC"
+  expect "the ANSI screen ends in CR LF" ends_in_crlf "$work/GOODBYE.ANS"
   local leftovers
   leftovers=$(cd "$work" && find . -maxdepth 1 \( -iname 'VALEWORK*' -o -name '.*' \) \
     -not -name .)
