@@ -140,6 +140,13 @@ void OutputFile::flush() {
     }
     done += static_cast<std::size_t>(n);
   }
+  if (!temp_path_.empty()) {
+    // Start writing the new bytes to disk now, without waiting, so the flush to disk before the
+    // rename has little left to wait for.
+    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(done),
+                      SYNC_FILE_RANGE_WRITE);
+  }
+  written_ += done;
   buffer_.clear();
 }
 

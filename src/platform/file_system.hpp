@@ -61,6 +61,7 @@ class OutputFile {
   std::string temp_path_;  // empty when the target is written directly
   std::string target_path_;
   std::string buffer_;
+  std::uint64_t written_ = 0;  // bytes handed to the file so far
   bool committed_ = false;
 };
 

@@ -86,45 +86,54 @@ void append_plain_row(std::string& row, const NodeRecord& record, int node_width
   }
 }
 
-void append_ansi_row(std::string& row, const Settings& s, const NodeRecord& record,
+namespace {
+
+// The pieces of an ANSI row that are the same in every row, put together once per screen.
+struct AnsiPieces {
+  explicit AnsiPieces(const Settings& s) : settings(s) {
+    const char v = ansi_box_style(s).vertical;
+    start = s.border_color + " " + v + " " + s.name_color;
+    separator = s.border_color + v;
+    baud = separator + s.baud_color;
+    yes_mark = s.yes_color + kCheckMark + separator;
+    no_mark = s.no_color + "-" + separator;
+  }
+  const Settings& settings;
+  std::string start;      // border colour, a blank, the vertical, a blank, the name colour
+  std::string separator;  // border colour and the vertical
+  std::string baud;       // the separator and the speed colour
+  std::string yes_mark;   // a protocol offered, with the separator behind it
+  std::string no_mark;    // a protocol not offered, with the separator behind it
+};
+
+void append_ansi_row(std::string& row, const AnsiPieces& p, const NodeRecord& record,
                      int node_width) {
-  const char v = ansi_box_style(s).vertical;
-  row += s.border_color;
-  row += ' ';
-  row += v;
-  row += ' ';
-  row += s.name_color;
+  const Settings& s = p.settings;
+  row += p.start;
   append_padded(row, record.name, kNameWidth);
-  row += s.border_color;
-  row += v;
+  row += p.separator;
   char phone[kPhoneWidth];
   std::size_t phone_length = std::min(record.phone.size(), kPhoneWidth);
   std::copy_n(record.phone.data(), phone_length, phone);
   std::fill(phone + phone_length, phone + kPhoneWidth, ' ');
   append_class_coloured(row, std::string_view(phone, kPhoneWidth), is_phone_dash, s.num_dash_color,
                         s.num_digit_color);
-  row += s.border_color;
-  row += v;
+  row += p.separator;
   std::string column;  // 15 bytes: within the small-string buffer, no allocation
   append_node_column(column, record.node_number, node_width);
   append_class_coloured(row, column, is_node_dash, s.node_dash_color, s.node_digit_color);
-  row += s.border_color;
-  row += v;
-  row += s.baud_color;
+  row += p.baud;
   append_padded(row, record.baud, kBaudWidth);
-  row += s.border_color;
-  row += v;
-  for (std::int16_t capability : marks_of(record)) {
-    if (offers(capability)) {
-      row += s.yes_color;
-      row += kCheckMark;
-    } else {
-      row += s.no_color;
-      row += '-';
-    }
-    row += s.border_color;
-    row += v;
-  }
+  row += p.separator;
+  for (std::int16_t capability : marks_of(record))
+    row += offers(capability) ? p.yes_mark : p.no_mark;
+}
+
+}  // namespace
+
+void append_ansi_row(std::string& row, const Settings& settings, const NodeRecord& record,
+                     int node_width) {
+  append_ansi_row(row, AnsiPieces(settings), record, node_width);
 }
 
 std::string plain_row(const NodeRecord& record, int node_width) {
@@ -146,6 +155,7 @@ void write_rows(const Settings& settings, Console& console, WorkFile& work, int 
   // One record buffer and one buffer per file's row, reused for every row.
   NodeRecord record;
   std::string plain, ansi;
+  const AnsiPieces pieces(settings);
   Gauge gauge(console, "Writing Output Files");
   for (std::int64_t i = 1; i <= record_count; ++i) {
     gauge.show(record_count, i);
@@ -155,7 +165,7 @@ void write_rows(const Settings& settings, Console& console, WorkFile& work, int 
     plain += kCrLf;
     files.plain.write(plain);
     ansi.clear();
-    append_ansi_row(ansi, settings, record, node_width);
+    append_ansi_row(ansi, pieces, record, node_width);
     ansi += kCrLf;
     files.ansi.write(ansi);
   }
