@@ -66,9 +66,10 @@ void write_ftsc_nodelist(std::ostream& out, int boards) {
 }
 
 std::vector<std::string> selected_net_specs() {
-  std::vector<std::string> specs;
-  for (int n = 0; n < kSelectedNets; ++n) specs.push_back("1:" + std::to_string(kFirstNet + n));
-  return specs;
+  std::vector<std::string> nets_named;
+  for (int n = 0; n < kSelectedNets; ++n)
+    nets_named.push_back("1:" + std::to_string(kFirstNet + n));
+  return nets_named;
 }
 
 std::vector<std::string> some_node_numbers(int boards, int count) {

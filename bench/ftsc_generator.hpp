@@ -9,7 +9,7 @@
 
 namespace vale::bench {
 
-// How many nets the boards are spread over; each is selected by one net specification.
+// How many nets the boards are spread over; each is selected by one net selector.
 inline constexpr int kSelectedNets = 50;
 
 // Writes a nodelist of `boards` selected board lines (CR LF line ends, the end-of-file byte last)
@@ -17,7 +17,7 @@ inline constexpr int kSelectedNets = 50;
 // duplicate filter has work to do.
 void write_ftsc_nodelist(std::ostream& out, int boards);
 
-// The net specifications ("1:100" ...) that select every board of the generated nodelist.
+// The net selectors ("1:100" ...) that select every board of the generated nodelist.
 std::vector<std::string> selected_net_specs();
 
 // Node numbers of boards in the generated nodelist, `count` of them, spread over its nets.

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     }
     write_own_nodelist(dir + "/LIST.TXT", boards);
     std::string nets;
-    for (const std::string& spec : vale::bench::selected_net_specs()) nets += " " + spec;
+    for (const std::string& net_text : vale::bench::selected_net_specs()) nets += " " + net_text;
     std::string excludes;
     for (const std::string& node : vale::bench::some_node_numbers(boards, 100)) {
       excludes += "EXCLUDE " + node + "\r\n";

@@ -84,13 +84,13 @@ int main(int argc, char** argv) {
     vale::FixedClock clock{"12-31-1992", 36000.0};
     vale::Host host{files, console, clock};
     vale::Settings settings = vale::init_settings();
-    for (const std::string& spec : vale::bench::selected_net_specs()) {
-      settings.nodelist_entries.push_back({'F', "C:\\", "NODELIST.365", spec});
+    for (const std::string& net_text : vale::bench::selected_net_specs()) {
+      settings.nodelist_entries.push_back({'F', "C:\\", "NODELIST.365", net_text});
     }
     settings.exclude_list = vale::bench::some_node_numbers(boards, 100);
     settings.no_dupe = true;
 
-    std::printf("%d boards, nodelist of %llu bytes, %zu net specifications, %zu EXCLUDE\n", boards,
+    std::printf("%d boards, nodelist of %llu bytes, %zu net selectors, %zu EXCLUDE\n", boards,
                 static_cast<unsigned long long>(nodelist_bytes), settings.nodelist_entry_count(),
                 settings.exclude_count());
     std::printf("  %-22s %37s peak RSS %7ld KiB\n", "before the run", "", peak_rss_kib());

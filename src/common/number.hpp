@@ -1,4 +1,4 @@
-// Numbers read from text: control-file arguments, net specifications and nodelist fields.
+// Numbers read from text: control-file arguments, net selectors and nodelist fields.
 #pragma once
 
 #include <cstdint>

@@ -20,7 +20,7 @@ struct NetPair {
   std::int16_t net;
 };
 
-// Returns the pair a net specification selects: "zone:net", or a bare net number in zone 1.
+// Returns the pair a net selector selects: "zone:net", or a bare net number in zone 1.
 // Throws GeneralError{kOverflow} for a number outside -32768..32767.
 NetPair parse_net_spec(std::string_view net_spec);
 

@@ -73,7 +73,7 @@ TEST(HostileInputTest, BadInputGivesItsOneOutcome) {
        host + std::string(",5,Na\0me,City,Sysop,1-555\0-0005,2400,V32B\r\n", 43), 0, ""},
       {"Node number beyond 16 bits", "NODELIST FTSC LIST.TXT 106\r\n",
        host + ",32768,Big,City,Sysop,1-555,300\r\n", 2, "Got Error Code 6  at line 0  on device "},
-      {"Net specification beyond 16 bits", "NODELIST FTSC LIST.TXT 1:99999\r\n", host, 2,
+      {"Net selector beyond 16 bits", "NODELIST FTSC LIST.TXT 1:99999\r\n", host, 2,
        "Got Error Code 6  at line 0  on device "},
       {"Zone beyond 16 bits in the list", "NODELIST FTSC LIST.TXT 106\r\n",
        "Zone,70000,Z,C,S,1-555,300\r\n", 2, "Got Error Code 6  at line 0  on device "},

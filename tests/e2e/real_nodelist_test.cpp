@@ -21,7 +21,7 @@ using Records = std::vector<std::string>;
 TEST(RealNodelistTest, Selections) {
   struct Case {
     const char* name;
-    std::initializer_list<const char*> specs;
+    std::initializer_list<const char*> nets_named;
     const char* flags;
     std::size_t count;
     std::string first, last;
@@ -103,7 +103,7 @@ TEST(RealNodelistTest, Selections) {
   const std::string nodelist = testing::real_data("NODELIST.122");
   for (const Case& c : kCases) {
     testing::NodelistRun run;
-    Records r = run.compile_ftsc(nodelist, c.specs, c.flags);
+    Records r = run.compile_ftsc(nodelist, c.nets_named, c.flags);
     ASSERT_EQ(r.size(), c.count) << c.name;
     if (r.empty()) continue;
     EXPECT_EQ(r.front(), c.first) << c.name;

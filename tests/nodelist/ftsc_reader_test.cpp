@@ -46,7 +46,7 @@ class FtscReaderTest : public testing::NodelistFixture {};
 TEST_F(FtscReaderTest, SelectionAndNodeFilters) {
   struct Case {
     const char* name;
-    std::initializer_list<const char*> specs;
+    std::initializer_list<const char*> nets_named;
     const char* flags;
     Records expected;
   };
@@ -94,7 +94,7 @@ TEST_F(FtscReaderTest, SelectionAndNodeFilters) {
        {kHost106, kNode5, kHub10, kHost250, "1:250/1|Other Board|555-555-0251|14400|-H--"}},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(testing::NodelistRun().compile_ftsc(kNodelist, c.specs, c.flags), c.expected)
+    EXPECT_EQ(testing::NodelistRun().compile_ftsc(kNodelist, c.nets_named, c.flags), c.expected)
         << c.name;
   }
 }
@@ -103,7 +103,7 @@ TEST_F(FtscReaderTest, LinesAndFields) {
   struct Case {
     const char* name;
     std::string nodelist;
-    std::initializer_list<const char*> specs;
+    std::initializer_list<const char*> nets_named;
     const char* flags;
     Records expected;
   };
@@ -190,7 +190,7 @@ TEST_F(FtscReaderTest, LinesAndFields) {
        {"1:106/0|Net|555|9600|----", "1:106/5|Last|555|2400|----"}},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(testing::NodelistRun().compile_ftsc(c.nodelist, c.specs, c.flags), c.expected)
+    EXPECT_EQ(testing::NodelistRun().compile_ftsc(c.nodelist, c.nets_named, c.flags), c.expected)
         << c.name;
   }
 }
@@ -199,7 +199,7 @@ TEST_F(FtscReaderTest, BadLinesAreReportedWhole) {
   struct Case {
     const char* name;
     std::string nodelist;
-    const char* spec;
+    const char* net_text;
     std::string bad_line;
   };
   const std::string host = "Host,106,Net,L,S,555,9600\r\n";
@@ -220,7 +220,7 @@ TEST_F(FtscReaderTest, BadLinesAreReportedWhole) {
   for (const Case& c : kCases) {
     testing::NodelistRun run;
     try {
-      run.compile_ftsc(c.nodelist, {c.spec}, "NOHUB");
+      run.compile_ftsc(c.nodelist, {c.net_text}, "NOHUB");
       ADD_FAILURE() << c.name << ": no report";
     } catch (const ControlFault& fault) {
       EXPECT_EQ(fault.code, 7) << c.name;
@@ -233,7 +233,7 @@ TEST_F(FtscReaderTest, NumbersBeyondSixteenBitsAreOverflow) {
   struct Case {
     const char* name;
     std::string nodelist;
-    const char* spec;
+    const char* net_text;
   };
   const Case kCases[] = {
       {"NodeNumberOutsideTheSelection", ",32768,N,L,S,555,9600\r\n", "106"},
@@ -247,7 +247,7 @@ TEST_F(FtscReaderTest, NumbersBeyondSixteenBitsAreOverflow) {
   for (const Case& c : kCases) {
     testing::NodelistRun run;
     try {
-      run.compile_ftsc(c.nodelist, {c.spec});
+      run.compile_ftsc(c.nodelist, {c.net_text});
       ADD_FAILURE() << c.name << ": no error";
     } catch (const GeneralError& error) {
       EXPECT_EQ(error.code, kOverflow) << c.name;
@@ -257,7 +257,7 @@ TEST_F(FtscReaderTest, NumbersBeyondSixteenBitsAreOverflow) {
 
 TEST(NetSpecTest, ZoneAndNet) {
   struct Case {
-    const char* spec;
+    const char* net_text;
     int zone, net;
   };
   const Case kCases[] = {
@@ -266,9 +266,9 @@ TEST(NetSpecTest, ZoneAndNet) {
       {"106/5", 1, 106},
   };
   for (const Case& c : kCases) {
-    NetPair pair = parse_net_spec(c.spec);
-    EXPECT_EQ(pair.zone, c.zone) << c.spec;
-    EXPECT_EQ(pair.net, c.net) << c.spec;
+    NetPair pair = parse_net_spec(c.net_text);
+    EXPECT_EQ(pair.zone, c.zone) << c.net_text;
+    EXPECT_EQ(pair.net, c.net) << c.net_text;
   }
 }
 

@@ -73,10 +73,11 @@ class RecordingConsole : public Console {
 // a recording console, the settings at their defaults and a fresh VALEWORK.001.
 class NodelistRun {
  public:
-  // Adds one FTSC entry per net specification, all naming `path` + `file`.
+  // Adds one FTSC entry per net selector, all naming `path` + `file`.
   void add_ftsc(const std::string& file, std::initializer_list<const char*> net_specs,
                 const std::string& path = "") {
-    for (const char* spec : net_specs) settings.nodelist_entries.push_back({'F', path, file, spec});
+    for (const char* net_text : net_specs)
+      settings.nodelist_entries.push_back({'F', path, file, net_text});
   }
   // Adds an entry for a nodelist in the program's own format.
   void add_own(const std::string& file, const std::string& path = "") {
