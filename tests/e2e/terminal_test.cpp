@@ -95,6 +95,48 @@ TEST(TerminalTest, GaugeIsRedrawnInPlaceAndColourIsReset) {
       << last_sgr;
 }
 
+TEST(TerminalTest, EveryGaugeOfAWholeRunStaysOnItsOwnRow) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  std::string own, ftsc = "Host,106,Net_106,City,Sysop,1-555-0106,9600,HST\r\n";
+  for (int i = 1; i <= 3000; ++i) {
+    own += "Board " + std::to_string(i) + ",555-" + std::to_string(10000 + i) + ",1:1/" +
+           std::to_string(i) + ",9600,V32B\r\n";
+    ftsc += "," + std::to_string(i) + ",Node_" + std::to_string(i) + ",City,Sysop,1-555-" +
+            std::to_string(20000 + i) + ",2400,MNP\r\n";
+  }
+  dir.write("LIST.TXT", own);
+  dir.write("NODELIST.001", ftsc);
+  dir.write("VALE.CTL",
+            "NODELIST VALE LIST.TXT\r\nNODELIST FTSC NODELIST.001 106 1:106\r\nNODUPE\r\n"
+            "EXCLUDE 1:1/5\r\n");
+  TerminalSession session(dir.path(), VALEWRITER_BINARY);
+  std::vector<std::string> rows = rows_of(session.wait_for("EXIT="));
+  ASSERT_EQ(rows_containing(rows, "EXIT=0"), 1) << session.wait_for("EXIT=");
+  const std::vector<std::string> in_order = {"Reading Control File",
+                                             "Compiling LIST.TXT",
+                                             "Compiling NODELIST.001/2",
+                                             "Filtering out excluded nodes...",
+                                             "Filtering out duplicate telephone numbers...",
+                                             "Formatting...",
+                                             "Writing Output Files",
+                                             "Compilation complete at "};
+  std::size_t previous = 0;
+  for (const std::string& text : in_order) {
+    EXPECT_EQ(rows_containing(rows, text), 1) << text;
+    std::size_t at = row_of(rows, text);
+    EXPECT_GT(at, previous) << text;
+    previous = at;
+  }
+  // Each gauge ended full, on the one row it was redrawn on.
+  for (const char* label : {"Compiling LIST.TXT", "Writing Output Files"}) {
+    const std::string& row = rows[row_of(rows, label)];
+    std::string full_bar;
+    for (int i = 0; i < 50; ++i) full_bar += "\u2550";
+    EXPECT_NE(row.find(full_bar), std::string::npos) << label;
+  }
+}
+
 TEST(TerminalTest, ReportStartsBelowTheGauge) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;
