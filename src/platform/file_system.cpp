@@ -124,6 +124,11 @@ OutputFile::~OutputFile() {
   if (!committed_ && !temp_path_.empty()) ::unlink(temp_path_.c_str());
 }
 
+namespace {
+// How much is written before the disk is asked to take it.
+constexpr std::uint64_t kWritebackChunk = std::uint64_t{1} << 20;
+}  // namespace
+
 void OutputFile::flush() {
   std::size_t done = 0;
   while (done < buffer_.size()) {
@@ -140,13 +145,14 @@ void OutputFile::flush() {
     }
     done += static_cast<std::size_t>(n);
   }
-  if (!temp_path_.empty()) {
+  written_ += done;
+  if (!temp_path_.empty() && written_ - started_ >= kWritebackChunk) {
     // Start writing the new bytes to disk now, without waiting, so the flush to disk before the
     // rename has little left to wait for.
-    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(done),
+    ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
                       SYNC_FILE_RANGE_WRITE);
+    started_ = written_;
   }
-  written_ += done;
   buffer_.clear();
 }
 

@@ -62,6 +62,7 @@ class OutputFile {
   std::string target_path_;
   std::string buffer_;
   std::uint64_t written_ = 0;  // bytes handed to the file so far
+  std::uint64_t started_ = 0;  // bytes the disk has been asked to write
   bool committed_ = false;
 };
 
