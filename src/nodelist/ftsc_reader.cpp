@@ -1,7 +1,6 @@
 #include "nodelist/ftsc_reader.hpp"
 
 #include <charconv>
-
 #include <string>
 
 #include "common/number.hpp"
