@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "common/progress.hpp"
 #include "common/text.hpp"
@@ -26,67 +27,67 @@ std::array<std::int16_t, 4> marks_of(const NodeRecord& record) {
 bool is_phone_dash(char c) { return c == '-' || c == '(' || c == ')'; }
 bool is_node_dash(char c) { return c == ':' || c == '/' || c == '.'; }
 
+// Writes a row into room made for it beforehand: a row is at most a known length, so every byte
+// is stored without a test, and the string is cut to what was written when the writer goes.
+class RowWriter {
+ public:
+  RowWriter(std::string& row, std::size_t room) : row_(row) {
+    std::size_t start = row.size();
+    row.resize(start + room);
+    at_ = row.data() + start;
+  }
+  ~RowWriter() { row_.resize(static_cast<std::size_t>(at_ - row_.data())); }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+
+  void put(char c) { *at_++ = c; }
+  void put(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  void blanks(std::size_t count) {
+    std::memset(at_, ' ', count);
+    at_ += count;
+  }
+  // The first `width` bytes of `text`, padded with blanks to `width`.
+  void padded(std::string_view text, std::size_t width) {
+    std::size_t n = std::min(text.size(), width);
+    put(text.substr(0, n));
+    blanks(width - n);
+  }
+
+ private:
+  std::string& row_;
+  char* at_;
+};
+
 // Writes `text` with a colour sequence before its first character and before every character
 // whose class (dash or digit) differs from that of the one before it.
-void append_class_coloured(std::string& out, std::string_view text, bool (*is_dash)(char),
-                           const std::string& dash_colour, const std::string& digit_colour) {
+void put_class_coloured(RowWriter& out, std::string_view text, bool (*is_dash)(char),
+                        std::string_view dash_colour, std::string_view digit_colour) {
   std::size_t start = 0;
   while (start < text.size()) {
     const bool dash = is_dash(text[start]);
     std::size_t end = start + 1;
     while (end < text.size() && is_dash(text[end]) == dash) ++end;
-    out += dash ? dash_colour : digit_colour;
-    out.append(text.data() + start, end - start);
+    out.put(dash ? dash_colour : digit_colour);
+    out.put(text.substr(start, end - start));
     start = end;
   }
 }
 
-// Appends the first `width` bytes of `text`, padded with blanks to `width`.
-void append_padded(std::string& out, std::string_view text, std::size_t width) {
-  std::size_t n = std::min(text.size(), width);
-  out.append(text.data(), n);
-  out.append(width - n, ' ');
-}
-
-// Appends the 15-character node column: the trimmed node number, left-aligned in a block of
-// `node_width` characters, and that block centred in the column (the odd blank goes behind).
-void append_node_column(std::string& out, std::string_view node_number, int node_width) {
+// The 15-character node column: the trimmed node number, left-aligned in a block of `node_width`
+// characters, and that block centred in the column (the odd blank goes behind).
+void put_node_column(RowWriter& out, std::string_view node_number, int node_width) {
   const std::size_t column = kNodeColumnWidth;
   const std::size_t width = static_cast<std::size_t>(std::clamp(node_width, 0, kNodeColumnWidth));
   const std::size_t front = (column - width) / 2;
-  out.append(front, ' ');
-  append_padded(out, trimmed(node_number), width);
-  out.append(column - front - width, ' ');
+  out.blanks(front);
+  out.padded(trimmed(node_number), width);
+  out.blanks(column - front - width);
 }
 
-}  // namespace
-
-std::string centre_node_number(std::string_view node_number, int node_width) {
-  std::string column;
-  append_node_column(column, node_number, node_width);
-  return column;
-}
-
-void append_plain_row(std::string& row, const NodeRecord& record, int node_width) {
-  const char v = box_style(kPlainBoxStyle).vertical;
-  row += ' ';
-  row += v;
-  row += ' ';
-  append_padded(row, record.name, kNameWidth);
-  row += v;
-  append_padded(row, record.phone, kPhoneWidth);
-  row += v;
-  append_node_column(row, record.node_number, node_width);
-  row += v;
-  append_padded(row, record.baud, kBaudWidth);
-  row += v;
-  for (std::int16_t capability : marks_of(record)) {
-    row += offers(capability) ? 'o' : '-';
-    row += v;
-  }
-}
-
-namespace {
+constexpr std::size_t kRowLength = 79;
 
 // The pieces of an ANSI row that are the same in every row, put together once per screen.
 struct AnsiPieces {
@@ -97,6 +98,16 @@ struct AnsiPieces {
     baud = separator + s.baud_color;
     yes_mark = s.yes_color + kCheckMark + separator;
     no_mark = s.no_color + "-" + separator;
+    // A row holds its 79 characters and at most 43 colour sequences: the border and name colours
+    // in front, five separators, a class change at each of the 12 + 15 characters of the telephone
+    // and node columns, the speed colour and two per mark.
+    std::size_t longest = 0;
+    for (const std::string* c :
+         {&s.border_color, &s.name_color, &s.num_dash_color, &s.num_digit_color, &s.node_dash_color,
+          &s.node_digit_color, &s.baud_color, &s.yes_color, &s.no_color}) {
+      longest = std::max(longest, c->size());
+    }
+    room = kRowLength + 43 * longest;
   }
   const Settings& settings;
   std::string start;      // border colour, a blank, the vertical, a blank, the name colour
@@ -104,32 +115,65 @@ struct AnsiPieces {
   std::string baud;       // the separator and the speed colour
   std::string yes_mark;   // a protocol offered, with the separator behind it
   std::string no_mark;    // a protocol not offered, with the separator behind it
+  std::size_t room;       // the longest an ANSI row can be
 };
 
 void append_ansi_row(std::string& row, const AnsiPieces& p, const NodeRecord& record,
                      int node_width) {
   const Settings& s = p.settings;
-  row += p.start;
-  append_padded(row, record.name, kNameWidth);
-  row += p.separator;
+  RowWriter out(row, p.room);
+  out.put(p.start);
+  out.padded(record.name, kNameWidth);
+  out.put(p.separator);
   char phone[kPhoneWidth];
   std::size_t phone_length = std::min(record.phone.size(), kPhoneWidth);
   std::copy_n(record.phone.data(), phone_length, phone);
   std::fill(phone + phone_length, phone + kPhoneWidth, ' ');
-  append_class_coloured(row, std::string_view(phone, kPhoneWidth), is_phone_dash, s.num_dash_color,
-                        s.num_digit_color);
-  row += p.separator;
+  put_class_coloured(out, std::string_view(phone, kPhoneWidth), is_phone_dash, s.num_dash_color,
+                     s.num_digit_color);
+  out.put(p.separator);
   std::string column;  // 15 bytes: within the small-string buffer, no allocation
-  append_node_column(column, record.node_number, node_width);
-  append_class_coloured(row, column, is_node_dash, s.node_dash_color, s.node_digit_color);
-  row += p.baud;
-  append_padded(row, record.baud, kBaudWidth);
-  row += p.separator;
-  for (std::int16_t capability : marks_of(record))
-    row += offers(capability) ? p.yes_mark : p.no_mark;
+  {
+    RowWriter column_out(column, kNodeColumnWidth);
+    put_node_column(column_out, record.node_number, node_width);
+  }
+  put_class_coloured(out, column, is_node_dash, s.node_dash_color, s.node_digit_color);
+  out.put(p.baud);
+  out.padded(record.baud, kBaudWidth);
+  out.put(p.separator);
+  for (std::int16_t capability : marks_of(record)) {
+    out.put(offers(capability) ? p.yes_mark : p.no_mark);
+  }
 }
 
 }  // namespace
+
+std::string centre_node_number(std::string_view node_number, int node_width) {
+  std::string column;
+  RowWriter out(column, kNodeColumnWidth);
+  put_node_column(out, node_number, node_width);
+  return column;
+}
+
+void append_plain_row(std::string& row, const NodeRecord& record, int node_width) {
+  const char v = box_style(kPlainBoxStyle).vertical;
+  RowWriter out(row, kRowLength);
+  out.put(' ');
+  out.put(v);
+  out.put(' ');
+  out.padded(record.name, kNameWidth);
+  out.put(v);
+  out.padded(record.phone, kPhoneWidth);
+  out.put(v);
+  put_node_column(out, record.node_number, node_width);
+  out.put(v);
+  out.padded(record.baud, kBaudWidth);
+  out.put(v);
+  for (std::int16_t capability : marks_of(record)) {
+    out.put(offers(capability) ? 'o' : '-');
+    out.put(v);
+  }
+}
 
 void append_ansi_row(std::string& row, const Settings& settings, const NodeRecord& record,
                      int node_width) {
