@@ -1,7 +1,9 @@
 // Malformed and hostile input, failing disks and planted files: each gives its one clear outcome,
 // nothing is written through a link, and an earlier goodbye screen stays intact.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -289,6 +291,95 @@ TEST(HostileInputTest, TwoRunsAtOnceNeverMixTheirWork) {
   }
   EXPECT_GE(completed, 5);
   EXPECT_EQ(completed + turned_away, 10);
+}
+
+}  // namespace
+}  // namespace vale
+
+namespace vale {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs the built program in `dir` as the unprivileged user nobody (the tests run as root here, and
+// root may read and write every file). Returns status 127 when the program could not be started.
+testing::BinaryResult run_binary_as_nobody(const std::string& dir) {
+  int pipefd[2];
+  if (::pipe(pipefd) != 0) return {127, ""};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipefd[1], STDOUT_FILENO);
+    ::close(pipefd[0]);
+    ::close(pipefd[1]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(127);
+    }
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    std::string binary = VALEWRITER_BINARY;
+    char* argv[] = {binary.data(), nullptr};
+    ::execv(binary.c_str(), argv);
+    ::_exit(127);
+  }
+  ::close(pipefd[1]);
+  std::string output;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
+  ::close(pipefd[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(HostileInputTest, FilesAnotherUserCannotTouch) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  struct Case {
+    const char* name;
+    std::string control;
+    std::function<void(const ScratchDir&)> protect;
+    int status;
+    std::string last_row;
+  };
+  const Case kCases[] = {
+      {"Unreadable nodelist", "NODELIST VALE LIST.TXT\r\n",
+       [](const ScratchDir& d) { ::chmod(d.file("LIST.TXT").c_str(), 0); }, 1,
+       "I can't find a nodelist named LIST.TXT"},
+      {"Unreadable control file", "NODELIST VALE LIST.TXT\r\n",
+       [](const ScratchDir& d) { ::chmod(d.file("VALE.CTL").c_str(), 0); }, 2,
+       "Could not open file VALE.CTL"},
+      {"Read-only screen directory",
+       "NODELIST VALE LIST.TXT\r\nANSIOUTPUT SCREENS\\GOODBYE.ANS\r\n",
+       [](const ScratchDir& d) {
+         d.write("SCREENS/GOODBYE.ANS", kEarlierAnsi);
+         ::chmod(d.file("SCREENS").c_str(), 0555);
+       },
+       2, "Could not open file SCREENS\\GOODBYE.ANS"},
+      {"Read-only earlier screen", "NODELIST VALE LIST.TXT\r\n",
+       [](const ScratchDir& d) { ::chmod(d.file("GOODBYE.ASC").c_str(), 0444); }, 2,
+       "Could not open file GOODBYE.ASC"},
+      {"Working directory the user may not write", "NODELIST VALE LIST.TXT\r\n",
+       [](const ScratchDir& d) { ::chmod(d.path().c_str(), 0555); }, 2,
+       "Could not open file VALEWORK.001"},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir dir;
+    dir.write("VALE.CTL", c.control);
+    dir.write("LIST.TXT", "One,555-1111,1:1/1,2400\r\n");
+    dir.write("GOODBYE.ASC", kEarlierPlain);
+    dir.write("GOODBYE.ANS", kEarlierAnsi);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    for (const char* name : {"VALE.CTL", "LIST.TXT", "GOODBYE.ASC", "GOODBYE.ANS"}) {
+      ::chmod(dir.file(name).c_str(), 0666);
+    }
+    c.protect(dir);
+    testing::BinaryResult r = run_binary_as_nobody(dir.path());
+    if (r.status == 127) GTEST_SKIP() << "the program cannot be started as user nobody here";
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.output;
+    EXPECT_EQ(rows_of(r.output).back(), c.last_row) << c.name;
+    EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain) << c.name;
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi) << c.name;
+    ::chmod(dir.path().c_str(), 0755);
+  }
 }
 
 }  // namespace
