@@ -1,6 +1,5 @@
 // Malformed and hostile input, failing disks and planted files: each gives its one clear outcome,
 // nothing is written through a link, and an earlier goodbye screen stays intact.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -299,37 +298,9 @@ TEST(HostileInputTest, TwoRunsAtOnceNeverMixTheirWork) {
 namespace vale {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
-// Runs the built program in `dir` as the unprivileged user nobody (the tests run as root here, and
-// root may read and write every file). Returns status 127 when the program could not be started.
-testing::BinaryResult run_binary_as_nobody(const std::string& dir) {
-  int pipefd[2];
-  if (::pipe(pipefd) != 0) return {127, ""};
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipefd[1], STDOUT_FILENO);
-    ::close(pipefd[0]);
-    ::close(pipefd[1]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-      ::_exit(127);
-    }
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    std::string binary = VALEWRITER_BINARY;
-    char* argv[] = {binary.data(), nullptr};
-    ::execv(binary.c_str(), argv);
-    ::_exit(127);
-  }
-  ::close(pipefd[1]);
-  std::string output;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
-  ::close(pipefd[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+// The unprivileged user the program runs as where the tests run as root, for whom permissions
+// count.
+constexpr int kNobody = 65534;
 
 TEST(HostileInputTest, FilesAnotherUserCannotTouch) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
@@ -372,7 +343,7 @@ TEST(HostileInputTest, FilesAnotherUserCannotTouch) {
       ::chmod(dir.file(name).c_str(), 0666);
     }
     c.protect(dir);
-    testing::BinaryResult r = run_binary_as_nobody(dir.path());
+    testing::BinaryResult r = run_binary(dir.path(), {}, kNobody);
     if (r.status == 127) GTEST_SKIP() << "the program cannot be started as user nobody here";
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.output;
     EXPECT_EQ(rows_of(r.output).back(), c.last_row) << c.name;

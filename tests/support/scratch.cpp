@@ -1,5 +1,6 @@
 #include "support/scratch.hpp"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,7 +87,7 @@ int RunFixture::run(const std::string& tail) {
   return status;
 }
 
-BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args) {
+BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args, int as_user) {
   int pipefd[2];
   if (::pipe(pipefd) != 0) std::abort();
   pid_t pid = ::fork();
@@ -94,6 +95,10 @@ BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& 
     ::dup2(pipefd[1], STDOUT_FILENO);
     ::close(pipefd[0]);
     ::close(pipefd[1]);
+    if (as_user >= 0) {
+      auto id = static_cast<uid_t>(as_user);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(127);
+    }
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     std::vector<char*> argv;
     std::string binary = VALEWRITER_BINARY;

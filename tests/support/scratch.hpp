@@ -64,8 +64,11 @@ struct BinaryResult {
   std::string output;
 };
 
-// Runs the built program in `dir` with `args`, stdout captured (not a terminal).
-BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args = {});
+// Runs the built program in `dir` with `args`, stdout captured (not a terminal). With `as_user`
+// of 0 or more the program runs as that user and group (the caller must be root); status 127 means
+// it could not be started.
+BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args = {},
+                        int as_user = -1);
 
 // The label of a gauge row: its first 28 columns without the blanks behind.
 std::string trimmed_label(const std::string& row);
