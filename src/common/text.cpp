@@ -15,12 +15,22 @@ void trim_blanks(std::string& s) {
   if (t.size() != s.size()) s = std::string(t);
 }
 
-std::string to_upper(std::string_view s) {
-  std::string out(s);
+void to_upper_into(std::string& out, std::string_view s) {
+  out.assign(s);
   for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+}
+
+std::string to_upper(std::string_view s) {
+  std::string out;
+  to_upper_into(out, s);
   return out;
+}
+
+std::string_view text_at(std::string_view s, std::size_t position, std::size_t count) {
+  if (position >= s.size()) return {};
+  return s.substr(position, count);
 }
 
 std::string fixed_width(std::string_view s, std::size_t width) {

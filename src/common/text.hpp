@@ -16,6 +16,12 @@ std::string_view trimmed(std::string_view s);
 // Returns `s` with a to z turned into A to Z; every other byte stays.
 std::string to_upper(std::string_view s);
 
+// Puts `s` into `out` with a to z turned into A to Z, reusing the storage of `out`.
+void to_upper_into(std::string& out, std::string_view s);
+
+// Returns at most `count` bytes of `s` from `position` on; empty when `s` is shorter than that.
+std::string_view text_at(std::string_view s, std::size_t position, std::size_t count);
+
 // Returns the first `width` bytes of `s`, padded on the right with blanks to `width`.
 std::string fixed_width(std::string_view s, std::size_t width);
 

@@ -23,12 +23,6 @@ bool is_separator(char c) { return kSeparators.find(c) != std::string_view::npos
   report_control_error(4, to_upper(keyword) + " " + statement);
 }
 
-// The part of `text` from `pos`, at most `count` bytes; empty when `text` is shorter.
-std::string_view field_of(std::string_view text, std::size_t pos, std::size_t count) {
-  if (pos >= text.size()) return {};
-  return text.substr(pos, count);
-}
-
 int whole_number(std::string_view text) {
   double value = round_half_even(number_from_text(text));
   return static_cast<int>(std::clamp(value, -32768.0, 32767.0));
@@ -132,9 +126,9 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
 std::string day_of_year_text(std::string_view date) {
   static constexpr std::array<int, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
                                                            181, 212, 243, 273, 304, 334};
-  const int month = std::clamp(whole_number(field_of(date, 0, 2)), 1, 12);
-  const int day = whole_number(field_of(date, 3, 2));
-  const int year = whole_number(field_of(date, 6, 4));
+  const int month = std::clamp(whole_number(text_at(date, 0, 2)), 1, 12);
+  const int day = whole_number(text_at(date, 3, 2));
+  const int year = whole_number(text_at(date, 6, 4));
   int day_of_year = kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] + day;
   if (month >= 3 && is_leap_year(year)) ++day_of_year;
   return three_digit_text(std::clamp(day_of_year, 0, 999));

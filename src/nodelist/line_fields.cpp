@@ -1,5 +1,6 @@
 #include "nodelist/line_fields.hpp"
 
+#include "common/text.hpp"
 #include "nodelist/node_record.hpp"
 
 namespace vale {
@@ -31,10 +32,7 @@ void store_field(std::string& field, std::string_view value, std::size_t width) 
 }
 
 void read_capabilities(std::string_view flags, NodeRecord& record, std::string& upper) {
-  upper.assign(flags);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  to_upper_into(upper, flags);
   record.hst = capability(upper, "HST");
   record.v32 = capability(upper, "V32");
   record.mnp = capability(upper, "MNP");

@@ -26,12 +26,6 @@ constexpr std::array<std::array<const char*, kColumnWidths.size()>, kHeadingRows
     {nullptr, nullptr, nullptr, nullptr, "T", "2", "P", "2"},
 }};
 
-// The bytes of `date` from `position` on, at most `count`; none when the date is shorter.
-std::string_view date_part(std::string_view date, std::size_t position, std::size_t count) {
-  if (position >= date.size()) return {};
-  return date.substr(position, count);
-}
-
 void complete_colours(Settings& s) {
   for (std::string* colour :
        {&s.our_name_color, &s.header_color, &s.border_color, &s.name_color, &s.num_digit_color,
@@ -92,13 +86,13 @@ void write_box_line(const Settings& settings, ScreenFiles& files,
 }  // namespace
 
 std::string date_line_text(std::string_view date) {
-  double month = round_half_even(number_from_text(date_part(date, 0, 2)));
+  double month = round_half_even(number_from_text(text_at(date, 0, 2)));
   std::string text = "(This list was last updated on ";
   if (month >= 1 && month <= 12) text += kMonthNames[static_cast<std::size_t>(month) - 1];
   text += " ";
-  text += date_part(date, 3, 2);
+  text += text_at(date, 3, 2);
   text += ", ";
-  text += date_part(date, 6, 4);
+  text += text_at(date, 6, 4);
   text += ")";
   return text;
 }
