@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 
 #include "driver/run.hpp"
@@ -71,9 +72,13 @@ std::vector<std::string> ScratchDir::names() const {
 }
 
 std::string real_data(const std::string& name) {
-  std::string path = std::string(VALEWRITER_SHARED_DIR) + "/realdata/" + name;
+  std::string path = std::string(VALEWRITER_DATA_DIR) + "/" + name;
   std::string bytes = read_file(path);
-  EXPECT_FALSE(bytes.empty()) << path;
+  // A missing copy must stop the test, never let it pass on an empty list.
+  if (bytes.empty()) {
+    ADD_FAILURE() << "missing test data " << path;
+    throw std::runtime_error("missing test data " + path);
+  }
   return bytes;
 }
 

@@ -37,7 +37,7 @@ class ScratchDir {
 // Reads a whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 
-// The bytes of a file of ../shared/realdata.
+// The bytes of a real published nodelist kept in tests/data (a missing one fails the test).
 std::string real_data(const std::string& name);
 
 // A scratch directory that is both the run's working directory and its root ("C:\X" is X in it),
