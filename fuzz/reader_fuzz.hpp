@@ -47,7 +47,10 @@ inline int fuzz_reader(char entry_type, const std::uint8_t* data, std::size_t si
   try {
     compile_nodelists(settings, scratch.host, work);
   } catch (const ControlFault& f) {
-    if (f.code != (entry_type == 'G' ? 6 : 7)) std::abort();
+    if (f.code !=
+        (entry_type == 'G' ? ControlFaultCode::kBadOwnLine : ControlFaultCode::kBadFtscLine)) {
+      std::abort();
+    }
   } catch (const GeneralError& e) {
     if (e.code != kOverflow && e.code != kIllegalFunctionCall) std::abort();
   }

@@ -6,6 +6,7 @@
 
 #include "common/failure.hpp"
 #include "common/text.hpp"
+#include "control/control_error.hpp"
 #include "control/settings.hpp"
 #include "control/statements.hpp"
 #include "fuzz_support.hpp"
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       vale::apply_statement(settings, scratch.host, st.keyword, st.argument);
     } catch (const vale::ControlFault& f) {
-      if (f.code < 0 || f.code > 8) std::abort();
+      // Every fault has a message of its own, never only the text.
+      if (vale::control_report_lines(f.code, "").front() == "   ") std::abort();
       break;
     } catch (const vale::GeneralError& e) {
       if (e.code != vale::kOverflow) std::abort();

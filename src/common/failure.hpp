@@ -7,9 +7,22 @@
 
 namespace vale {
 
-// A fault the operator has to mend: control error code 0 to 8 and the text the report shows.
+// The faults of the control-file error report, each with the message of its own.
+enum class ControlFaultCode {
+  kUnknownCommand = 0,        // a keyword no statement has
+  kBoxTypeOutOfRange = 1,     // BOXTYPE below 0 or above 4
+  kNotOnOrOff = 2,            // a switch given neither ON nor OFF
+  kTooManyNets = 3,           // more than 100 nodelist entries
+  kBadNodelistStatement = 4,  // a NODELIST statement of another form
+  kNodelistNotFound = 5,      // no file for a NODELIST statement
+  kBadOwnLine = 6,            // a line of an own-format nodelist with too few commas
+  kBadFtscLine = 7,           // a line of an FTSC nodelist with too few commas
+  kTooManyExcludes = 8,       // more than 100 EXCLUDE statements
+};
+
+// A fault the operator has to mend: its code and the text the report shows.
 struct ControlFault {
-  int code;
+  ControlFaultCode code;
   std::string text;
 };
 
@@ -21,7 +34,6 @@ struct OpenFailure {
 // Any other failure, with the error code the general error report prints.
 struct GeneralError {
   int code;
-  std::string device;
 };
 
 // Error codes of the general error report.

@@ -59,7 +59,7 @@ bool LineReader::read_line(std::string& line) {
     }
     if (hit != nullptr) {
       std::size_t length = static_cast<std::size_t>(hit - (begin + scan_));
-      if (length > kMaxLineLength) throw GeneralError{kIllegalFunctionCall, ""};
+      if (length > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
       line.assign(begin + scan_, length);
       scan_ += length + 2;
       searched_ = 0;
@@ -70,11 +70,11 @@ bool LineReader::read_line(std::string& line) {
     // Without a line end in sight the pending bytes are one line; it may end in a CR whose LF is
     // still unread.
     std::size_t certain = pending - (pending > 0 && buffer_.back() == '\r' ? 1 : 0);
-    if (certain > kMaxLineLength) throw GeneralError{kIllegalFunctionCall, ""};
+    if (certain > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
     if (!fill()) {
       reader_state_ = -1;
       if (pending == 0) return false;
-      if (pending > kMaxLineLength) throw GeneralError{kIllegalFunctionCall, ""};
+      if (pending > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
       line.assign(buffer_, scan_, pending);
       scan_ = buffer_.size();
       return true;

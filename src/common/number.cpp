@@ -62,7 +62,7 @@ double round_half_even(double value) { return std::nearbyint(value); }
 
 std::int16_t to_int16(double value) {
   double r = round_half_even(value);
-  if (!(r >= -32768.0 && r <= 32767.0)) throw GeneralError{kOverflow, ""};
+  if (!(r >= -32768.0 && r <= 32767.0)) throw GeneralError{kOverflow};
   return static_cast<std::int16_t>(r);
 }
 

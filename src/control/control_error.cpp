@@ -2,22 +2,24 @@
 
 namespace vale {
 
-void report_control_error(int code, std::string text) { throw ControlFault{code, std::move(text)}; }
+void report_control_error(ControlFaultCode code, std::string text) {
+  throw ControlFault{code, std::move(text)};
+}
 
-std::vector<std::string> control_report_lines(int code, const std::string& text) {
+std::vector<std::string> control_report_lines(ControlFaultCode code, const std::string& text) {
   const std::string shown = "   " + text;
   switch (code) {
-    case 0:
+    case ControlFaultCode::kUnknownCommand:
       return {"I could not understand the following command:", shown};
-    case 1:
+    case ControlFaultCode::kBoxTypeOutOfRange:
       return {"Boxtype out of range, must be 0 through 4.", "   You specified: " + text};
-    case 2:
+    case ControlFaultCode::kNotOnOrOff:
       return {"I could not understand what you meant here:", shown, "",
               "This command requires either ON or OFF to be valid."};
-    case 3:
+    case ControlFaultCode::kTooManyNets:
       return {"I can only process a maximum of 100 net/region/zone numbers.",
               "You have defined too many of them in the VALE Control File."};
-    case 4:
+    case ControlFaultCode::kBadNodelistStatement:
       return {"I can't figure out this nodelist entry:",
               shown,
               "",
@@ -25,17 +27,16 @@ std::vector<std::string> control_report_lines(int code, const std::string& text)
               "   NODELIST VALE [d:][\\path\\path\\]FILENAME.EXT",
               "   NODELIST FTSC [d:][\\path\\path\\]FILENAME.EXT [net] [net] [etc.]",
               "   NODELIST FTSC [d:][\\path\\path\\]FILENAME.### [net] [net] [etc.]"};
-    case 5:
+    case ControlFaultCode::kNodelistNotFound:
       return {"I can't find a nodelist named " + text};
-    case 6:
+    case ControlFaultCode::kBadOwnLine:
       return {"Bad line in VALE-format nodelist:", shown};
-    case 7:
+    case ControlFaultCode::kBadFtscLine:
       return {"Bad line in FTSC-format nodelist:", shown};
-    case 8:
+    case ControlFaultCode::kTooManyExcludes:
       return {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."};
-    default:
-      return {shown};
   }
+  return {shown};
 }
 
 void print_control_report(Console& console, const ControlFault& fault) {

@@ -10,14 +10,15 @@
 
 namespace vale {
 
-// Ends the run with the control-file error report for `code` (0 to 8) and `text`, by throwing
+// Ends the run with the control-file error report for `code` and `text`, by throwing
 // ControlFault; the run driver prints the report. Never returns.
-[[noreturn]] void report_control_error(int code, std::string text);
+[[noreturn]] void report_control_error(ControlFaultCode code, std::string text);
 
 // Returns the lines that name the fault of `code`, below the report's heading and bell: the
-// message, the offending text indented by three blanks where the code shows one, and for codes
-// 2 and 4 the help that follows it. An unknown code gives only the indented text.
-std::vector<std::string> control_report_lines(int code, const std::string& text);
+// message, the offending text indented by three blanks where the code shows one, and for a
+// switch that is neither ON nor OFF and a NODELIST statement of another form the help that
+// follows it.
+std::vector<std::string> control_report_lines(ControlFaultCode code, const std::string& text);
 
 // Prints the report of `fault` on the console: two empty lines, "Error in VALE Control File", a
 // line holding the bell, then the lines of its code. Text from the file is shown through the

@@ -20,7 +20,8 @@ constexpr int kDaysInSearch = 366;
 bool is_separator(char c) { return kSeparators.find(c) != std::string_view::npos; }
 
 [[noreturn]] void report_syntax_fault(std::string_view keyword, const std::string& statement) {
-  report_control_error(4, to_upper(keyword) + " " + statement);
+  report_control_error(ControlFaultCode::kBadNodelistStatement,
+                       to_upper(keyword) + " " + statement);
 }
 
 int whole_number(std::string_view text) {
@@ -53,7 +54,8 @@ void apply_nodelist_statement(Settings& settings, Host& host, std::string_view k
   const std::string format = to_upper(statement.substr(0, blank));
   const std::string rest = blank == std::string::npos ? "" : statement.substr(blank + 1);
 
-  if (settings.nodelist_entry_count() >= kMaxNodelistEntries) report_control_error(3, "");
+  if (settings.nodelist_entry_count() >= kMaxNodelistEntries)
+    report_control_error(ControlFaultCode::kTooManyNets, "");
 
   if (format == "FTSC") {
     // Exactly one blank stands between FTSC and the file; a second one makes the file name empty.
@@ -63,7 +65,7 @@ void apply_nodelist_statement(Settings& settings, Host& host, std::string_view k
     const std::vector<std::string> nets = net_specifications(rest.substr(end_of_file + 1));
     if (nets.empty()) report_syntax_fault(keyword, statement);
     if (settings.nodelist_entry_count() + nets.size() > kMaxNodelistEntries) {
-      report_control_error(3, "");
+      report_control_error(ControlFaultCode::kTooManyNets, "");
     }
     for (const std::string& net : nets) {
       settings.nodelist_entries.push_back(
@@ -90,7 +92,7 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
     path = rest.substr(0, drive_length);
     rest.erase(0, drive_length);
     if (rest.find(':') != std::string::npos || !is_separator(path.back())) {
-      report_control_error(5, std::string(name));
+      report_control_error(ControlFaultCode::kNodelistNotFound, std::string(name));
     }
   }
   for (std::size_t sep = rest.find_first_of(kSeparators); sep != std::string::npos;
@@ -106,7 +108,7 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
     if (!host.files.exists(path + file)) {
       host.console.text("Could NOT find " + path + file);
       host.console.line_end();
-      report_control_error(5, path + file);
+      report_control_error(ControlFaultCode::kNodelistNotFound, path + file);
     }
     return {path, file};
   }
@@ -120,7 +122,7 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
     std::string candidate = base + "." + three_digit_text(day);
     if (host.files.exists(path + candidate)) return {path, std::move(candidate)};
   }
-  report_control_error(5, path + file);
+  report_control_error(ControlFaultCode::kNodelistNotFound, path + file);
 }
 
 std::string day_of_year_text(std::string_view date) {

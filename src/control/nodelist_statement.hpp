@@ -18,17 +18,17 @@ struct NodelistLocation {
 };
 
 // Applies "NODELIST VALE file" or "NODELIST FTSC file net [net ...]": appends one entry for a
-// VALE list, one per net for an FTSC list. Throws ControlFault (through report_control_error)
-// with code 3 when the entries would pass 100, code 4 for a statement of another form and code 5
-// when the file cannot be found; nothing of a failing statement is stored.
+// VALE list, one per net for an FTSC list. Throws ControlFault (through report_control_error):
+// kTooManyNets when the entries would pass 100, kBadNodelistStatement for a statement of another
+// form, kNodelistNotFound when the file cannot be found; nothing of a failing statement is stored.
 void apply_nodelist_statement(Settings& settings, Host& host, std::string_view keyword,
                               std::string_view argument);
 
 // Splits a nodelist's name as written into path and file name and finds the file: a plain name
 // must exist; for a name ending in ".###" the newest existing file of the series is taken,
-// counting back from today's day of the year. Throws ControlFault code 5 when a drive is not
-// followed by a directory separator, when a colon stands twice, or when no file is found (a
-// missing plain file is first announced by a "Could NOT find " line at the cursor).
+// counting back from today's day of the year. Throws ControlFault kNodelistNotFound when a drive
+// is not followed by a directory separator, when a colon stands twice, or when no file is found
+// (a missing plain file is first announced by a "Could NOT find " line at the cursor).
 NodelistLocation locate_nodelist(Host& host, std::string_view name);
 
 // Returns the day of the year, "001" to "366", of a date written MM-DD-YYYY.

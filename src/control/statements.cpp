@@ -82,9 +82,11 @@ const StatementRow* row_of(const std::string& keyword) {
 // that only rounds to 4 in single precision is 4; one beyond the single range is out of range.
 void apply_box_type(Settings& settings, std::string_view argument, const std::string& shown) {
   const double value = number_from_text(argument);
-  if (!(value >= -FLT_MAX && value <= FLT_MAX)) report_control_error(1, shown);
+  if (!(value >= -FLT_MAX && value <= FLT_MAX))
+    report_control_error(ControlFaultCode::kBoxTypeOutOfRange, shown);
   const float box_type = static_cast<float>(value);
-  if (box_type < 0.0f || box_type > 4.0f) report_control_error(1, shown);
+  if (box_type < 0.0f || box_type > 4.0f)
+    report_control_error(ControlFaultCode::kBoxTypeOutOfRange, shown);
   settings.box_type = box_type;
 }
 
@@ -105,7 +107,7 @@ void apply_statement(Settings& settings, Host& host, std::string_view keyword,
   const std::string upper_keyword = to_upper(keyword);
   const std::string shown = upper_keyword + " " + std::string(argument);
   const StatementRow* row = row_of(upper_keyword);
-  if (row == nullptr) report_control_error(0, shown);
+  if (row == nullptr) report_control_error(ControlFaultCode::kUnknownCommand, shown);
 
   switch (row->kind) {
     case Kind::kBackgroundColour:
@@ -125,7 +127,7 @@ void apply_statement(Settings& settings, Host& host, std::string_view keyword,
       break;
     case Kind::kSwitch: {
       const std::string word = to_upper(argument);
-      if (word != "ON" && word != "OFF") report_control_error(2, shown);
+      if (word != "ON" && word != "OFF") report_control_error(ControlFaultCode::kNotOnOrOff, shown);
       // OFF leaves the field alone: a display control, once on, stays on for the run.
       if (word == "ON") settings.*row->text = std::string(1, row->control);
       break;
@@ -137,7 +139,8 @@ void apply_statement(Settings& settings, Host& host, std::string_view keyword,
       settings.*row->flag = true;
       break;
     case Kind::kExclude:
-      if (settings.exclude_count() >= kMaxExcludes) report_control_error(8, "");
+      if (settings.exclude_count() >= kMaxExcludes)
+        report_control_error(ControlFaultCode::kTooManyExcludes, "");
       settings.exclude_list.emplace_back(argument);
       break;
   }

@@ -106,7 +106,7 @@ int run(std::string_view command_tail, Host& host) {
     print_general_error_report(host.console, error);
     status = kExitSystemError;
   } catch (const std::bad_alloc&) {
-    print_general_error_report(host.console, GeneralError{kOutOfMemory, ""});
+    print_general_error_report(host.console, GeneralError{kOutOfMemory});
     status = kExitSystemError;
   }
 

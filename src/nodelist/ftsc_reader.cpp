@@ -14,7 +14,6 @@ namespace vale {
 
 namespace {
 
-constexpr int kBadFtscLine = 7;
 constexpr std::size_t kTelephoneKept = kPhoneWidth;  // the last 12 characters of the number
 constexpr std::int64_t kGaugeEveryLines = 20;
 
@@ -55,7 +54,7 @@ class FtscReader {
 
  private:
   [[noreturn]] static void bad_line(const std::string& line) {
-    report_control_error(kBadFtscLine, line);
+    report_control_error(ControlFaultCode::kBadFtscLine, line);
   }
 
   // Zone, Region and Host lines share one net counter: each starts a new net, numbered by its

@@ -33,8 +33,8 @@ std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std
 // `settings`, appending one record per selected board to `work`, with the node filters of
 // `settings`. Shows the gauge "Compiling " + file + "/" + group size every 20 lines and full once
 // the file is read. Returns the group size.
-// Throws ControlFault code 7 with the whole line for a line that lacks a comma the reader needs,
-// GeneralError{kOverflow} for a number beyond 16 bits, GeneralError for a read failure.
+// Throws ControlFault kBadFtscLine with the whole line for a line that lacks a comma the reader
+// needs, GeneralError{kOverflow} for a number beyond 16 bits, GeneralError for a read failure.
 // Requires: first < settings.nodelist_entry_count() and that entry is of type 'F'.
 std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
                                Console& console, WorkFile& work);

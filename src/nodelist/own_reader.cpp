@@ -11,15 +11,13 @@ namespace vale {
 
 namespace {
 
-constexpr int kBadOwnLine = 6;
-
 // Cuts the record's fields from one line into `record`. Blanks around the commas stay in the
 // fields.
 void fill_record(const std::string& line, NodeRecord& record, std::string& upper) {
   std::string_view rest = line;
   std::string_view name, phone, node_number;
   if (!cut_field(rest, name) || !cut_field(rest, phone) || !cut_field(rest, node_number)) {
-    report_control_error(kBadOwnLine, line);
+    report_control_error(ControlFaultCode::kBadOwnLine, line);
   }
   std::string_view baud = rest;
   std::string_view flags;

@@ -12,7 +12,7 @@ namespace vale {
 
 // Reads every line of `file` into one record appended to `work`, and after each record shows the
 // gauge "Compiling " + `file_name` (the file name without its directory).
-// Throws ControlFault code 6 with the whole line for a line with fewer than three commas, and
+// Throws ControlFault kBadOwnLine with the whole line for a line with fewer than three commas, and
 // GeneralError when the file cannot be read or holds a line too long to assemble.
 void read_own_nodelist(ByteSource& file, std::string_view file_name, Console& console,
                        WorkFile& work);

@@ -68,7 +68,7 @@ void WorkFile::replace_with(WorkFile& next) {
   next.close();
   close();
   cache_.clear();
-  if (!files_.remove(name_)) throw GeneralError{kDiskMediaError, ""};
+  if (!files_.remove(name_)) throw GeneralError{kDiskMediaError};
   if (!files_.rename(next.name_, name_)) throw OpenFailure{next.name_};
   file_ = files_.open_record_file(name_);
   if (!file_) throw OpenFailure{name_};

@@ -36,7 +36,7 @@ int error_code_of_errno(int err) {
 
 namespace {
 
-[[noreturn]] void throw_errno(int err) { throw GeneralError{error_code_of_errno(err), ""}; }
+[[noreturn]] void throw_errno(int err) { throw GeneralError{error_code_of_errno(err)}; }
 
 bool same_without_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && to_upper(a) == to_upper(b);
@@ -141,7 +141,7 @@ void OutputFile::flush() {
     if (n == 0) {
       // A device that takes nothing would otherwise be retried for ever.
       buffer_.clear();
-      throw GeneralError{kDeviceIoError, ""};
+      throw GeneralError{kDeviceIoError};
     }
     done += static_cast<std::size_t>(n);
   }
@@ -187,7 +187,7 @@ RecordFile::~RecordFile() {
 
 void RecordFile::read_at(std::int64_t position, char* buffer, std::size_t count) {
   // A record file shorter than its records is damaged media.
-  if (read_fully(fd_, position, buffer, count) != count) throw GeneralError{kDiskMediaError, ""};
+  if (read_fully(fd_, position, buffer, count) != count) throw GeneralError{kDiskMediaError};
 }
 
 void RecordFile::write_at(std::int64_t position, const char* buffer, std::size_t count) {

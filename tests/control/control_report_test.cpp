@@ -45,42 +45,55 @@ const std::vector<std::string> kHeading = {"Error in VALE Control File", "\a"};
 
 TEST(ControlReportTest, EveryCodePrintsItsLines) {
   struct Case {
-    int code;
+    ControlFaultCode code;
     std::string text;
     std::vector<std::string> lines;
   };
   const Case kCases[] = {
-      {0, "FOO bar", {"I could not understand the following command:", "   FOO bar"}},
-      {1,
+      {ControlFaultCode::kUnknownCommand,
+       "FOO bar",
+       {"I could not understand the following command:", "   FOO bar"}},
+      {ControlFaultCode::kBoxTypeOutOfRange,
        "BOXTYPE 9",
        {"Boxtype out of range, must be 0 through 4.", "   You specified: BOXTYPE 9"}},
-      {2,
+      {ControlFaultCode::kNotOnOrOff,
        "PAUSE maybe",
        {"I could not understand what you meant here:", "   PAUSE maybe", "",
         "This command requires either ON or OFF to be valid."}},
-      {3,
+      {ControlFaultCode::kTooManyNets,
        "",
        {"I can only process a maximum of 100 net/region/zone numbers.",
         "You have defined too many of them in the VALE Control File."}},
-      {4, "NODELIST FIDO X", code_four_lines("NODELIST FIDO X")},
-      {5, "C:\\FIDO\\NODELIST.###", {"I can't find a nodelist named C:\\FIDO\\NODELIST.###"}},
-      {6, "Board,555-1234", {"Bad line in VALE-format nodelist:", "   Board,555-1234"}},
-      {7, "Hub,100,Name", {"Bad line in FTSC-format nodelist:", "   Hub,100,Name"}},
-      {8, "", {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."}},
+      {ControlFaultCode::kBadNodelistStatement, "NODELIST FIDO X",
+       code_four_lines("NODELIST FIDO X")},
+      {ControlFaultCode::kNodelistNotFound,
+       "C:\\FIDO\\NODELIST.###",
+       {"I can't find a nodelist named C:\\FIDO\\NODELIST.###"}},
+      {ControlFaultCode::kBadOwnLine,
+       "Board,555-1234",
+       {"Bad line in VALE-format nodelist:", "   Board,555-1234"}},
+      {ControlFaultCode::kBadFtscLine,
+       "Hub,100,Name",
+       {"Bad line in FTSC-format nodelist:", "   Hub,100,Name"}},
+      {ControlFaultCode::kTooManyExcludes,
+       "",
+       {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."}},
   };
   for (const Case& c : kCases) {
     std::ostringstream out;
     TranscriptConsole console(out);
     print_control_report(console, ControlFault{c.code, c.text});
     console.finish();
-    EXPECT_EQ(rows_of(out.str()), joined(joined({"", ""}, kHeading), c.lines)) << c.code;
+    EXPECT_EQ(rows_of(out.str()), joined(joined({"", ""}, kHeading), c.lines))
+        << static_cast<int>(c.code);
   }
 }
 
 TEST(ControlReportTest, ControlCharactersOfTheFileAreShownAsGlyphs) {
   std::ostringstream out;
   TranscriptConsole console(out);
-  print_control_report(console, ControlFault{7, std::string("Hub,1\x1b[2J,\x07\x00x", 13)});
+  print_control_report(console, ControlFault{ControlFaultCode::kBadFtscLine,
+                                             std::string("Hub,1\x1b[2J,\x07\x00x", 13)});
   console.finish();
   EXPECT_EQ(rows_of(out.str()).back(), "   Hub,1\u2190[2J,\u2022 x");
 }

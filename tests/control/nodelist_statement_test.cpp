@@ -81,7 +81,8 @@ TEST_F(NodelistStatementTest, StatementsMakeTheirEntries) {
   for (const Case& c : kCases) {
     settings = init_settings();
     auto fault = apply(c.line);
-    ASSERT_FALSE(fault) << c.line << ": code " << fault->code << " " << fault->text;
+    ASSERT_FALSE(fault) << c.line << ": code " << static_cast<int>(fault->code) << " "
+                        << fault->text;
     EXPECT_EQ(entries_of(settings), c.expected) << c.line;
   }
   EXPECT_EQ(console_text(), "");
@@ -105,28 +106,40 @@ TEST_F(NodelistStatementTest, BadStatementsAreReportedAndStoreNothing) {
   dir.write("SUBDIR/INSIDE.TXT", "");
   struct Case {
     const char* line;
-    int code;
+    ControlFaultCode code;
     const char* text;
     const char* console;  // what is written before the report
   };
   const Case kCases[] = {
-      {"NODELIST VALE MYLIST.TXT 250", 4, "NODELIST VALE MYLIST.TXT 250", ""},
-      {"NODELIST FTSC NODELIST.###", 4, "NODELIST FTSC NODELIST.###", ""},
-      {"NODELIST FTSC", 4, "NODELIST FTSC", ""},
-      {"nodelist Fido X", 4, "NODELIST Fido X", ""},
-      {"NODELIST", 4, "NODELIST ", ""},
-      {"NODELIST    ftscx   NODELIST.060 1  ", 4, "NODELIST ftscx   NODELIST.060 1", ""},
-      {"NODELIST FTSC C:NODELIST.### 250", 5, "C:NODELIST.###", ""},
-      {"NODELIST FTSC c:nodelist.### 250", 5, "c:nodelist.###", ""},
-      {"NODELIST FTSC C:\\A:B\\NODELIST.### 250", 5, "C:\\A:B\\NODELIST.###", ""},
-      {"NODELIST VALE C:", 5, "C:", ""},
-      {"NODELIST FTSC  NODELIST.### 250", 5, "", "Could NOT find \n"},
-      {"NODELIST VALE missing.txt", 5, "MISSING.TXT", "Could NOT find MISSING.TXT\n"},
-      {"NODELIST VALE C:\\NONE\\x.txt", 5, "C:\\NONE\\X.TXT", "Could NOT find C:\\NONE\\X.TXT\n"},
-      {"NODELIST VALE SUBDIR", 5, "SUBDIR", "Could NOT find SUBDIR\n"},
-      {"NODELIST VALE SUBDIR\\", 5, "SUBDIR\\", "Could NOT find SUBDIR\\\n"},
-      {"NODELIST FTSC C:\\NONE\\NODELIST.### 250", 5, "C:\\NONE\\NODELIST.###", ""},
-      {"NODELIST VALE OTHER.###", 5, "OTHER.###", ""},
+      {"NODELIST VALE MYLIST.TXT 250", ControlFaultCode::kBadNodelistStatement,
+       "NODELIST VALE MYLIST.TXT 250", ""},
+      {"NODELIST FTSC NODELIST.###", ControlFaultCode::kBadNodelistStatement,
+       "NODELIST FTSC NODELIST.###", ""},
+      {"NODELIST FTSC", ControlFaultCode::kBadNodelistStatement, "NODELIST FTSC", ""},
+      {"nodelist Fido X", ControlFaultCode::kBadNodelistStatement, "NODELIST Fido X", ""},
+      {"NODELIST", ControlFaultCode::kBadNodelistStatement, "NODELIST ", ""},
+      {"NODELIST    ftscx   NODELIST.060 1  ", ControlFaultCode::kBadNodelistStatement,
+       "NODELIST ftscx   NODELIST.060 1", ""},
+      {"NODELIST FTSC C:NODELIST.### 250", ControlFaultCode::kNodelistNotFound, "C:NODELIST.###",
+       ""},
+      {"NODELIST FTSC c:nodelist.### 250", ControlFaultCode::kNodelistNotFound, "c:nodelist.###",
+       ""},
+      {"NODELIST FTSC C:\\A:B\\NODELIST.### 250", ControlFaultCode::kNodelistNotFound,
+       "C:\\A:B\\NODELIST.###", ""},
+      {"NODELIST VALE C:", ControlFaultCode::kNodelistNotFound, "C:", ""},
+      {"NODELIST FTSC  NODELIST.### 250", ControlFaultCode::kNodelistNotFound, "",
+       "Could NOT find \n"},
+      {"NODELIST VALE missing.txt", ControlFaultCode::kNodelistNotFound, "MISSING.TXT",
+       "Could NOT find MISSING.TXT\n"},
+      {"NODELIST VALE C:\\NONE\\x.txt", ControlFaultCode::kNodelistNotFound, "C:\\NONE\\X.TXT",
+       "Could NOT find C:\\NONE\\X.TXT\n"},
+      {"NODELIST VALE SUBDIR", ControlFaultCode::kNodelistNotFound, "SUBDIR",
+       "Could NOT find SUBDIR\n"},
+      {"NODELIST VALE SUBDIR\\", ControlFaultCode::kNodelistNotFound, "SUBDIR\\",
+       "Could NOT find SUBDIR\\\n"},
+      {"NODELIST FTSC C:\\NONE\\NODELIST.### 250", ControlFaultCode::kNodelistNotFound,
+       "C:\\NONE\\NODELIST.###", ""},
+      {"NODELIST VALE OTHER.###", ControlFaultCode::kNodelistNotFound, "OTHER.###", ""},
   };
   for (const Case& c : kCases) {
     out.str("");
@@ -152,7 +165,7 @@ TEST_F(NodelistStatementTest, TheTableHoldsAHundredEntriesInAll) {
                            "NODELIST FIDO X", "NODELIST VALE MISSING.TXT"}) {
     auto fault = apply(line);
     ASSERT_TRUE(fault) << line;
-    EXPECT_EQ(fault->code, 3) << line;
+    EXPECT_EQ(fault->code, ControlFaultCode::kTooManyNets) << line;
     EXPECT_EQ(fault->text, "") << line;
   }
   EXPECT_EQ(settings.nodelist_entry_count(), 100u);
@@ -164,7 +177,7 @@ TEST_F(NodelistStatementTest, AStatementThatWouldPassTheLimitStoresNone) {
   ASSERT_FALSE(apply(ftsc_with_nets("NODELIST.###", 1, 98)));
   auto fault = apply("NODELIST FTSC NODELIST.### 250 1:105 2:2");
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->code, 3);
+  EXPECT_EQ(fault->code, ControlFaultCode::kTooManyNets);
   EXPECT_EQ(settings.nodelist_entry_count(), 98u);
   ASSERT_FALSE(apply("NODELIST FTSC NODELIST.### 250 1:105"));
   EXPECT_EQ(settings.nodelist_entry_count(), 100u);
@@ -174,7 +187,7 @@ TEST_F(NodelistStatementTest, OneStatementMayListAHundredNetsButNotMore) {
   dir.write("NODELIST.060", "");
   auto fault = apply(ftsc_with_nets("NODELIST.###", 1, 101));
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->code, 3);
+  EXPECT_EQ(fault->code, ControlFaultCode::kTooManyNets);
   EXPECT_EQ(settings.nodelist_entry_count(), 0u);
   ASSERT_FALSE(apply(ftsc_with_nets("NODELIST.###", 1, 100)));
   EXPECT_EQ(settings.nodelist_entry_count(), 100u);
@@ -194,8 +207,8 @@ class RecordingFileSystem : public FileSystem {
 
 // Finds a ".###" series in `dir` on `date`.
 struct SearchResult {
-  std::string file;  // empty when nothing was found
-  int code = -1;     // the fault's code when nothing was found
+  std::string file;                      // empty when nothing was found
+  std::optional<ControlFaultCode> code;  // the fault's code when nothing was found
   std::vector<std::string> tried;
 };
 
@@ -251,7 +264,7 @@ TEST(NodelistSearchTest, TakesTheNewestCountingBackFromToday) {
 TEST(NodelistSearchTest, TriesEveryDayOnceAndStopsAtTheFirstFound) {
   ScratchDir dir;
   SearchResult none = search(dir, "01-05-1992", "C:\\FIDO\\NODELIST.###");
-  EXPECT_EQ(none.code, 5);
+  EXPECT_EQ(none.code, ControlFaultCode::kNodelistNotFound);
   std::vector<int> order = {5, 4, 3, 2, 1};
   for (int day = 366; day >= 6; --day) order.push_back(day);
   EXPECT_EQ(none.tried, series("C:\\FIDO\\NODELIST", order));

@@ -176,7 +176,7 @@ TEST_F(StatementsTest, BoxTypeOutOfRangeIsCodeOne) {
     settings = init_settings();
     auto fault = apply(std::string("boxtype ") + argument);
     ASSERT_TRUE(fault) << argument;
-    EXPECT_EQ(fault->code, 1) << argument;
+    EXPECT_EQ(fault->code, ControlFaultCode::kBoxTypeOutOfRange) << argument;
     EXPECT_EQ(fault->text, std::string("BOXTYPE ") + argument) << argument;
     EXPECT_EQ(settings.box_type, 2.0f) << argument;
   }
@@ -186,7 +186,7 @@ TEST_F(StatementsTest, SwitchesNeedOnOrOffAndOnlySwitchOn) {
   for (const char* line : {"PAUSE YES", "PAUSE", "FORMFEED ONN", "CONTINUOUS 1", "pause no"}) {
     auto fault = apply(line);
     ASSERT_TRUE(fault) << line;
-    EXPECT_EQ(fault->code, 2) << line;
+    EXPECT_EQ(fault->code, ControlFaultCode::kNotOnOrOff) << line;
   }
   EXPECT_EQ(apply("PAUSE YES")->text, "PAUSE YES");
   EXPECT_EQ(apply("pause")->text, "PAUSE ");
@@ -239,7 +239,7 @@ TEST_F(StatementsTest, ExcludeKeepsAHundredInOrder) {
 
   auto fault = apply("EXCLUDE 1:105/101");
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->code, 8);
+  EXPECT_EQ(fault->code, ControlFaultCode::kTooManyExcludes);
   EXPECT_EQ(fault->text, "");
   EXPECT_EQ(settings.exclude_count(), 100u);
   EXPECT_EQ(settings.exclude_list.back(), "1:105/100");
@@ -270,7 +270,7 @@ TEST_F(StatementsTest, UnknownStatementsAreCodeZero) {
   for (const Case& c : kCases) {
     auto fault = apply(c.line);
     ASSERT_TRUE(fault) << c.name;
-    EXPECT_EQ(fault->code, 0) << c.name;
+    EXPECT_EQ(fault->code, ControlFaultCode::kUnknownCommand) << c.name;
     EXPECT_EQ(fault->text, c.text) << c.name;
   }
   expect_only_changed(settings, nullptr, "after the faults");

@@ -77,7 +77,7 @@ TEST_F(CompilationTest, BadLineLeavesTheRecordsWrittenOnDisk) {
     compile();
     ADD_FAILURE() << "no report";
   } catch (const ControlFault& fault) {
-    EXPECT_EQ(fault.code, 7);
+    EXPECT_EQ(fault.code, ControlFaultCode::kBadFtscLine);
     EXPECT_EQ(fault.text, ",6,Broken_Board,Loc");
   }
   EXPECT_EQ(work.record_count(), 2);

@@ -223,7 +223,7 @@ TEST_F(FtscReaderTest, BadLinesAreReportedWhole) {
       run.compile_ftsc(c.nodelist, {c.net_text}, "NOHUB");
       ADD_FAILURE() << c.name << ": no report";
     } catch (const ControlFault& fault) {
-      EXPECT_EQ(fault.code, 7) << c.name;
+      EXPECT_EQ(fault.code, ControlFaultCode::kBadFtscLine) << c.name;
       EXPECT_EQ(fault.text, c.bad_line) << c.name;
     }
   }

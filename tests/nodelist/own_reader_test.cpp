@@ -94,7 +94,7 @@ TEST_F(OwnReaderTest, BadLinesAreReportedWhole) {
       run.compile();
       ADD_FAILURE() << c.name << ": no report";
     } catch (const ControlFault& fault) {
-      EXPECT_EQ(fault.code, 6) << c.name;
+      EXPECT_EQ(fault.code, ControlFaultCode::kBadOwnLine) << c.name;
       EXPECT_EQ(fault.text, c.bad_line) << c.name;
     }
     EXPECT_EQ(testing::summaries_of(run.dir.read(kWorkFileName)),

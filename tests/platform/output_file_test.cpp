@@ -36,7 +36,6 @@ void expect_general_error(F run, int code, const char* what) {
     ADD_FAILURE() << what << ": no failure";
   } catch (const GeneralError& e) {
     EXPECT_EQ(e.code, code) << what;
-    EXPECT_EQ(e.device, "") << what;
   }
 }
 
