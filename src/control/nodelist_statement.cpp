@@ -24,11 +24,6 @@ bool is_separator(char c) { return kSeparators.find(c) != std::string_view::npos
                        to_upper(keyword) + " " + statement);
 }
 
-int whole_number(std::string_view text) {
-  double value = round_half_even(number_from_text(text));
-  return static_cast<int>(std::clamp(value, -32768.0, 32767.0));
-}
-
 // The blank-separated words of a net list; any number of blanks may stand between them.
 std::vector<std::string> net_specifications(std::string_view text) {
   std::vector<std::string> nets;
@@ -128,9 +123,10 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
 std::string day_of_year_text(std::string_view date) {
   static constexpr std::array<int, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
                                                            181, 212, 243, 273, 304, 334};
-  const int month = std::clamp(whole_number(text_at(date, 0, 2)), 1, 12);
-  const int day = whole_number(text_at(date, 3, 2));
-  const int year = whole_number(text_at(date, 6, 4));
+  const int month =
+      std::clamp<int>(whole_number(text_at(date, 0, 2), BeyondSixteenBits::kHeldAtLimit), 1, 12);
+  const int day = whole_number(text_at(date, 3, 2), BeyondSixteenBits::kHeldAtLimit);
+  const int year = whole_number(text_at(date, 6, 4), BeyondSixteenBits::kHeldAtLimit);
   int day_of_year = kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] + day;
   if (month >= 3 && is_leap_year(year)) ++day_of_year;
   return three_digit_text(std::clamp(day_of_year, 0, 999));

@@ -1,8 +1,7 @@
 #include "driver/reports.hpp"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "common/version.hpp"
 
@@ -14,22 +13,23 @@ std::string console_number(long value) {
 }
 
 std::string console_number(float value) {
-  char buf[64];
-  double v = std::fabs(static_cast<double>(value));
-  std::snprintf(buf, sizeof buf, "%.7g", v);
-  if (std::strchr(buf, 'e') != nullptr) {
+  // to_chars, unlike printf, follows no locale: the point is always a point.
+  char buf[400];
+  const double v = std::fabs(static_cast<double>(value));
+  std::string digits(buf,
+                     std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr);
+  if (digits.find('e') != std::string::npos) {
     // Keep the plain form for very small or very large values, 7 significant digits still.
-    int exponent = static_cast<int>(std::floor(std::log10(v)));
-    int decimals = exponent < 0 ? 6 - exponent : 0;
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-      while (s.back() == '0') s.pop_back();
-      if (s.back() == '.') s.pop_back();
+    const int exponent = static_cast<int>(std::floor(std::log10(v)));
+    const int decimals = exponent < 0 ? 6 - exponent : 0;
+    digits.assign(buf,
+                  std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
+    if (digits.find('.') != std::string::npos) {
+      while (digits.back() == '0') digits.pop_back();
+      if (digits.back() == '.') digits.pop_back();
     }
-    return (value < 0 ? "-" : " ") + s + " ";
   }
-  return (value < 0 ? "-" : " ") + std::string(buf) + " ";
+  return (value < 0 ? "-" : " ") + digits + " ";
 }
 
 void show_banner(Console& console) {

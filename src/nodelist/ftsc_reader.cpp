@@ -17,8 +17,6 @@ namespace {
 constexpr std::size_t kTelephoneKept = kPhoneWidth;  // the last 12 characters of the number
 constexpr std::int64_t kGaugeEveryLines = 20;
 
-std::int16_t number_of(std::string_view text) { return to_int16(number_from_text(text)); }
-
 // The address that the lines read so far have set. A nodelist without a Zone line reads as
 // zone 1, and lines before the first Zone, Region or Host line as net 1.
 struct Address {
@@ -43,10 +41,10 @@ class FtscReader {
     if (!line.empty() && line.front() == ',') {
       rest.remove_prefix(1);
       if (!cut_field(rest, number)) bad_line(line);
-      address_.node = number_of(number);
+      address_.node = whole_number(number);
     } else {
       if (!cut_field(rest, keyword) || !cut_field(rest, number)) bad_line(line);
-      address_.node = number_of(number);
+      address_.node = whole_number(number);
       apply_keyword(to_upper(keyword));
     }
     if (selected()) take(line, rest);
@@ -137,8 +135,8 @@ class FtscReader {
 
 NetPair parse_net_spec(std::string_view net_spec) {
   std::size_t colon = net_spec.find(':');
-  if (colon == std::string_view::npos) return NetPair{1, number_of(net_spec)};
-  return NetPair{number_of(net_spec.substr(0, colon)), number_of(net_spec.substr(colon + 1))};
+  if (colon == std::string_view::npos) return NetPair{1, whole_number(net_spec)};
+  return NetPair{whole_number(net_spec.substr(0, colon)), whole_number(net_spec.substr(colon + 1))};
 }
 
 std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std::size_t first) {

@@ -86,7 +86,7 @@ void write_box_line(const Settings& settings, ScreenFiles& files,
 }  // namespace
 
 std::string date_line_text(std::string_view date) {
-  double month = round_half_even(number_from_text(text_at(date, 0, 2)));
+  const int month = whole_number(text_at(date, 0, 2), BeyondSixteenBits::kHeldAtLimit);
   std::string text = "(This list was last updated on ";
   if (month >= 1 && month <= 12) text += kMonthNames[static_cast<std::size_t>(month) - 1];
   text += " ";

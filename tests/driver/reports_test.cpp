@@ -24,6 +24,9 @@ TEST(ConsoleNumberTest, WholeAndSingleNumbers) {
       {86399.99f, " 86399.99 "},
       {0.0000123f, " 0.0000123 "},
       {1234567.0f, " 1234567 "},
+      {12345678.0f, " 12345678 "},
+      {0.0000001f, " 0.0000001 "},
+      {-2.5f, "-2.5 "},
   };
   for (const Case& c : kCases) EXPECT_EQ(console_number(c.value), c.text) << c.value;
 }
