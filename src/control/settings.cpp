@@ -1,6 +1,6 @@
 #include "control/settings.hpp"
 
-#include <cmath>
+#include "common/text.hpp"
 
 namespace vale {
 
@@ -22,6 +22,10 @@ const std::array<std::string, 8>& background_colors() {
     return t;
   }();
   return table;
+}
+
+std::string nodelist_name(const NodelistEntry& entry) {
+  return std::string(trimmed(entry.entry_path)) + std::string(trimmed(entry.entry_file));
 }
 
 Settings init_settings() {
@@ -47,10 +51,6 @@ Settings init_settings() {
   s.ansi_file_name = "GOODBYE.ANS";
   s.ascii_file_name = "GOODBYE.ASC";
   return s;
-}
-
-int box_style_index(float box_type) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(box_type)));
 }
 
 }  // namespace vale

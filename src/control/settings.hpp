@@ -27,6 +27,10 @@ struct NodelistEntry {
   std::string net_spec;    // FTSC only: "250" or "1:250" as written
 };
 
+// Returns the name of the nodelist an entry names: its trimmed path directly followed by its
+// trimmed file name.
+std::string nodelist_name(const NodelistEntry& entry);
+
 // Foreground strings: ESC "[" and a colour pair, with no final "m"; index 0 black to 15 light
 // white.
 const std::array<std::string, 16>& foreground_colors();
@@ -79,8 +83,5 @@ struct Settings {
 
 // Returns a settings record with every field at its default.
 Settings init_settings();
-
-// Returns the box style that `box_type` selects: the value rounded half to even.
-int box_style_index(float box_type);
 
 }  // namespace vale

@@ -6,7 +6,6 @@
 
 #include "common/failure.hpp"
 #include "common/line_reader.hpp"
-#include "common/progress.hpp"
 #include "control/control_error.hpp"
 #include "control/settings.hpp"
 #include "control/statements.hpp"
@@ -17,6 +16,7 @@
 #include "nodelist/exclusion_filter.hpp"
 #include "nodelist/formatting_pass.hpp"
 #include "nodelist/work_file.hpp"
+#include "platform/gauge.hpp"
 #include "screen/footer.hpp"
 #include "screen/header.hpp"
 #include "screen/rows.hpp"
@@ -32,9 +32,10 @@ void read_control_file(InputFile& control, Settings& settings, Host& host) {
   const std::int64_t file_total = control.length();
   std::int64_t bytes_done = 0;
   std::string line;
+  Gauge gauge(host.console, "Reading Control File");
   while (reader.read_line(line)) {
     bytes_done += static_cast<std::int64_t>(line.size()) + 2;
-    show_progress(host.console, "Reading Control File", file_total, bytes_done);
+    gauge.show(file_total, bytes_done);
     if (is_skipped_line(line)) continue;
     Statement statement = split_statement(line);
     apply_statement(settings, host, statement.keyword, statement.argument);

@@ -36,10 +36,6 @@ void flush_for_report(WorkFile& work) {
 
 }  // namespace
 
-std::string nodelist_name(const NodelistEntry& entry) {
-  return std::string(trimmed(entry.entry_path)) + std::string(trimmed(entry.entry_file));
-}
-
 void compile_nodelists(const Settings& settings, Host& host, WorkFile& work) {
   std::size_t i = 0;
   try {

@@ -9,10 +9,6 @@
 
 namespace vale {
 
-// Returns the name of the nodelist an entry names: its trimmed path directly followed by its
-// trimmed file name.
-std::string nodelist_name(const NodelistEntry& entry);
-
 // Reads every nodelist entry of `settings`, in order, and appends one record per selected board
 // to `work`: an own-format entry with the own-format reader, a group of FTSC entries that name the
 // same file with one pass of the FTSC reader. Before each nodelist is read a line end is written

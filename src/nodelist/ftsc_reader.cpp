@@ -4,17 +4,17 @@
 #include <string>
 
 #include "common/number.hpp"
-#include "common/progress.hpp"
 #include "common/text.hpp"
 #include "control/control_error.hpp"
-#include "nodelist/compilation.hpp"
 #include "nodelist/line_fields.hpp"
+#include "platform/gauge.hpp"
 
 namespace vale {
 
 namespace {
 
 constexpr std::size_t kTelephoneKept = kPhoneWidth;  // the last 12 characters of the number
+// The gauge of an FTSC list follows every twentieth line, and the end of the file.
 constexpr std::int64_t kGaugeEveryLines = 20;
 
 // The address that the lines read so far have set. A nodelist without a Zone line reads as
@@ -157,8 +157,8 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
   for (std::size_t i = first; i < first + group_size; ++i) {
     selection.push_back(parse_net_spec(entries[i].net_spec));
   }
-  const std::string label = "Compiling " + std::string(trimmed(entries[first].entry_file)) + "/" +
-                            std::to_string(group_size);
+  Gauge gauge(console, "Compiling " + std::string(trimmed(entries[first].entry_file)) + "/" +
+                           std::to_string(group_size));
 
   FtscReader ftsc(settings, std::move(selection), work);
   const std::int64_t file_total = file.length();
@@ -169,12 +169,10 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
   while (reader.read_line(line)) {
     ++line_count;
     bytes_done += static_cast<std::int64_t>(line.size()) + 2;
-    if (line_count % kGaugeEveryLines == 0) {
-      show_progress(console, label, file_total, bytes_done);
-    }
+    if (line_count % kGaugeEveryLines == 0) gauge.show(file_total, bytes_done);
     ftsc.read_line(line);
   }
-  show_progress(console, label, 1, 1);
+  gauge.show(1, 1);
   return group_size;
 }
 

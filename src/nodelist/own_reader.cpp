@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "common/progress.hpp"
 #include "common/text.hpp"
 #include "control/control_error.hpp"
 #include "nodelist/line_fields.hpp"
+#include "platform/gauge.hpp"
 
 namespace vale {
 

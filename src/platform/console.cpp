@@ -29,7 +29,6 @@ void TerminalConsole::text(std::string_view cp437) {
 void TerminalConsole::line_end() {
   std::fputs("\r\n", out_);
   at_gauge_ = false;
-  last_gauge_.clear();
 }
 
 void TerminalConsole::bell() {
@@ -38,12 +37,10 @@ void TerminalConsole::bell() {
 }
 
 void TerminalConsole::gauge(std::string_view row) {
-  if (at_gauge_ && row == last_gauge_) return;  // nothing would change on the screen
   std::string utf8 = "\r" + utf8_from_cp437(row) + "\r";
   std::fwrite(utf8.data(), 1, utf8.size(), out_);
   std::fflush(out_);
   at_gauge_ = true;
-  last_gauge_.assign(row);
 }
 
 void TerminalConsole::set_banner_colour() {

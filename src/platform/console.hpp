@@ -47,7 +47,6 @@ class TerminalConsole : public Console {
   std::FILE* out_;
   bool at_gauge_ = false;
   bool coloured_ = false;
-  std::string last_gauge_;
 };
 
 // A console whose output is not a terminal: no escape sequences; what is printed is the final

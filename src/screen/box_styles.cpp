@@ -1,5 +1,7 @@
 #include "screen/box_styles.hpp"
 
+#include "common/number.hpp"
+
 namespace vale {
 
 namespace {
@@ -22,6 +24,10 @@ const std::array<BoxStyle, kBoxStyleCount>& box_styles() {
 const BoxStyle& box_style(int index) {
   if (index < 0 || index >= static_cast<int>(kBoxStyleCount)) index = kPlainBoxStyle;
   return box_styles()[static_cast<std::size_t>(index)];
+}
+
+int box_style_index(float box_type) {
+  return static_cast<int>(round_half_even(static_cast<double>(box_type)));
 }
 
 const BoxStyle& ansi_box_style(const Settings& settings) {

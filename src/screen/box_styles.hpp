@@ -37,6 +37,10 @@ const std::array<BoxStyle, kBoxStyleCount>& box_styles();
 // outside the table gives style 0 rather than reading past it.
 const BoxStyle& box_style(int index);
 
+// Returns the box style that `box_type` selects: the value rounded half to even (2.5 is style 2,
+// 3.5 style 4).
+int box_style_index(float box_type);
+
 // Returns the style of the ANSI file: the one that BOXTYPE chose, rounded half to even.
 const BoxStyle& ansi_box_style(const Settings& settings);
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/progress.hpp"
 #include "common/text.hpp"
+#include "platform/gauge.hpp"
 #include "screen/box_styles.hpp"
 
 namespace vale {

@@ -114,15 +114,16 @@ TEST(RealNodelistTest, Selections) {
   }
 }
 
-TEST(RealNodelistTest, GaugeEveryTwentyLinesOfTheWholeFile) {
+TEST(RealNodelistTest, GaugeOfTheWholeFileDrawsEachBarOnce) {
   testing::NodelistRun run;
   run.compile_ftsc(testing::real_data("NODELIST.122"), {"2:201", "2:203", "2:2"});
-  const Records& e = run.console.events;
-  ASSERT_EQ(e.size(), 1u + 3587 / 20 + 1);
-  EXPECT_EQ(e.front(), "\n");
-  // The first 20 lines are 903 of 284,678 bytes: no bar yet.
-  EXPECT_EQ(e[1], "[Compiling NODES.TXT/3 0]");
-  EXPECT_EQ(e.back(), "[Compiling NODES.TXT/3 50]");
+  // 3,587 lines, looked at every 20 lines: the first 20 are 903 of 284,678 bytes, no bar yet,
+  // and from there each of the 50 bar steps is drawn once.
+  Records expected = {"\n"};
+  for (int bar = 0; bar <= 50; ++bar) {
+    expected.push_back("[Compiling NODES.TXT/3 " + std::to_string(bar) + "]");
+  }
+  EXPECT_EQ(run.console.events, expected);
 }
 
 TEST(RealNodelistTest, CompiledAndFilteredOnTheConsole) {

@@ -18,6 +18,7 @@
 #include "platform/console.hpp"
 #include "platform/file_system.hpp"
 #include "platform/host.hpp"
+#include "support/recording_console.hpp"
 #include "support/scratch.hpp"
 
 namespace vale::testing {
@@ -49,25 +50,6 @@ inline std::vector<std::string> summaries_of(const std::string& bytes) {
   }
   return out;
 }
-
-// A console that remembers every call, for tests of when gauges are drawn: a line end is "\n", a
-// gauge is "[label bar]" with the label trimmed and the number of bar characters, text is itself.
-class RecordingConsole : public Console {
- public:
-  void text(std::string_view cp437) override { events.emplace_back(cp437); }
-  void line_end() override { events.emplace_back("\n"); }
-  void bell() override { events.emplace_back("\a"); }
-  void gauge(std::string_view row) override {
-    std::size_t bar = 0;
-    for (char c : row) bar += (c == static_cast<char>(205));
-    events.push_back("[" + std::string(trimmed(row.substr(0, 28))) + " " + std::to_string(bar) +
-                     "]");
-  }
-  void set_banner_colour() override {}
-  void finish() override {}
-
-  std::vector<std::string> events;
-};
 
 // A scratch directory that is the working directory and the root ("C:\FIDO\X" is FIDO/X in it),
 // a recording console, the settings at their defaults and a fresh VALEWORK.001.

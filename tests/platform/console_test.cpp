@@ -14,10 +14,10 @@ TEST(TranscriptConsoleTest, RowsFollowTheCursor) {
   TranscriptConsole console(out);
   console.line_end();
   write_line(console, "banner");
-  show_progress(console, "First", 10, 1);
-  show_progress(console, "First", 10, 10);  // replaces the row
+  console.gauge(progress_row("First", 10, 1));
+  console.gauge(progress_row("First", 10, 10));  // replaces the row
   console.line_end();                       // keeps it
-  show_progress(console, "Second", 10, 5);
+  console.gauge(progress_row("Second", 10, 5));
   console.text("Could NOT find X");  // replaces the gauge
   console.line_end();
   console.text("warning");
@@ -42,7 +42,7 @@ TEST(TranscriptConsoleTest, ControlBytesFromFilesAreShownAsGlyphs) {
 TEST(TranscriptConsoleTest, GaugeLeftLastIsPrintedAtFinish) {
   std::ostringstream out;
   TranscriptConsole console(out);
-  show_progress(console, "G", 1, 1);
+  console.gauge(progress_row("G", 1, 1));
   console.finish();
   EXPECT_EQ(out.str().substr(0, 1), "G");
   EXPECT_EQ(out.str().back(), '\n');

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/screen_fixture.hpp"
+#include "support/recording_console.hpp"
 
 namespace vale {
 namespace {
@@ -172,22 +173,6 @@ TEST_F(RowsTest, GaugeBeforeEachRowAfterALineEnd) {
   EXPECT_EQ(rows[2], gauge);
 }
 
-// Records every console call, so that the gauges of the rows can be counted.
-class RecordingConsole : public Console {
- public:
-  void text(std::string_view t) override { calls.push_back("text " + std::string(t)); }
-  void line_end() override { calls.push_back("line end"); }
-  void bell() override { calls.push_back("bell"); }
-  void gauge(std::string_view row) override {
-    std::size_t bar = 0;
-    for (char c : row) bar += c == '\xCD';
-    calls.push_back(std::string(trimmed(row.substr(0, 28))) + " " + std::to_string(bar));
-  }
-  void set_banner_colour() override {}
-  void finish() override {}
-  std::vector<std::string> calls;
-};
-
 TEST(RowsGaugeTest, OneGaugePerRowCountingUp) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());
@@ -199,14 +184,25 @@ TEST(RowsGaugeTest, OneGaugePerRowCountingUp) {
   for (int i = 0; i < 4; ++i) work.append(board("B", "1", "1:1/1", "300", 0, 0, 0, 0));
   RecordingConsole console;
   write_rows(settings, console, work, 5, screen);
-  EXPECT_EQ(console.calls, (std::vector<std::string>{
-                               "line end", "Writing Output Files 12", "Writing Output Files 25",
-                               "Writing Output Files 37", "Writing Output Files 50"}));
+  EXPECT_EQ(console.events, (std::vector<std::string>{
+                                "\n", "[Writing Output Files 12]", "[Writing Output Files 25]",
+                                "[Writing Output Files 37]", "[Writing Output Files 50]"}));
 
-  WorkFile empty(files, "VALEWORK.002");
-  console.calls.clear();
+  // More rows than bar steps: each bar is drawn once, in order.
+  WorkFile many(files, "VALEWORK.002");
+  for (int i = 0; i < 200; ++i) many.append(board("B", "1", "1:1/1", "300", 0, 0, 0, 0));
+  console.events.clear();
+  write_rows(settings, console, many, 5, screen);
+  std::vector<std::string> expected = {"\n"};
+  for (int bar = 0; bar <= 50; ++bar) {
+    expected.push_back("[Writing Output Files " + std::to_string(bar) + "]");
+  }
+  EXPECT_EQ(console.events, expected);
+
+  WorkFile empty(files, "VALEWORK.003");
+  console.events.clear();
   write_rows(settings, console, empty, 0, screen);
-  EXPECT_EQ(console.calls, std::vector<std::string>{"line end"});
+  EXPECT_EQ(console.events, std::vector<std::string>{"\n"});
 }
 
 TEST_F(RowsTest, NoRecordsNoRows) {
