@@ -1,5 +1,6 @@
-// Fuzzes the line reader: for any bytes and block size it must deliver exactly the plain CR LF
-// split of the bytes, or fail with code 5 for a line over the limit.
+// Fuzzes the line reader: for any bytes and block size it must deliver exactly the plain split of
+// the bytes at LF, a CR before the LF dropped with it, with the size of each line end; or fail
+// with code 5 for a line over the limit.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -36,11 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
   std::vector<std::string> expected;
+  std::vector<std::size_t> ends;
   std::size_t start = 0;
-  for (std::size_t p; (p = bytes.find("\r\n", start)) != std::string::npos; start = p + 2) {
-    expected.push_back(bytes.substr(start, p - start));
+  for (std::size_t p; (p = bytes.find('\n', start)) != std::string::npos; start = p + 1) {
+    const bool cr = p > start && bytes[p - 1] == '\r';
+    expected.push_back(bytes.substr(start, p - start - (cr ? 1 : 0)));
+    ends.push_back(cr ? 2 : 1);
   }
-  if (start < bytes.size()) expected.push_back(bytes.substr(start));
+  if (start < bytes.size()) {
+    expected.push_back(bytes.substr(start));
+    ends.push_back(0);
+  }
   bool too_long = false;
   for (const std::string& l : expected) too_long |= l.size() > vale::kMaxLineLength;
 
@@ -50,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string line;
   try {
     while (reader.read_line(line)) {
+      if (got.size() < ends.size() && reader.line_end_size() != ends[got.size()]) std::abort();
       got.push_back(line);
       if (reader.reader_state() == -1 && got.size() != expected.size()) std::abort();
     }

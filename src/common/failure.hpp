@@ -18,6 +18,7 @@ enum class ControlFaultCode {
   kBadOwnLine = 6,            // a line of an own-format nodelist with too few commas
   kBadFtscLine = 7,           // a line of an FTSC nodelist with too few commas
   kTooManyExcludes = 8,       // more than 100 EXCLUDE statements
+  kBadColourWord = 9,         // a colour statement whose word names no colour
 };
 
 // A fault the operator has to mend: its code and the text the report shows.

@@ -44,38 +44,35 @@ bool LineReader::read_line(std::string& line) {
   if (reader_state_ == -1) return false;
 
   for (;;) {
-    std::size_t pending = buffer_.size() - scan_;
-    // Search the new bytes only; step back one so a CR at the end of the last search counts.
-    std::size_t from = scan_ + (searched_ > 0 ? searched_ - 1 : 0);
+    const std::size_t pending = buffer_.size() - scan_;
+    // Search the new bytes only: what was searched before holds no LF.
     const char* begin = buffer_.data();
-    const char* hit = nullptr;
-    for (const char* p = begin + from; p + 1 < begin + buffer_.size(); ++p) {
-      p = static_cast<const char*>(std::memchr(p, '\r', begin + buffer_.size() - 1 - p));
-      if (p == nullptr) break;
-      if (p[1] == '\n') {
-        hit = p;
-        break;
-      }
-    }
-    if (hit != nullptr) {
-      std::size_t length = static_cast<std::size_t>(hit - (begin + scan_));
+    const char* from = begin + scan_ + searched_;
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', pending - searched_));
+    if (lf != nullptr) {
+      std::size_t length = static_cast<std::size_t>(lf - (begin + scan_));
+      // A CR right before the LF is the first byte of a DOS line end.
+      line_end_size_ = (length > 0 && lf[-1] == '\r') ? 2 : 1;
+      length -= line_end_size_ - 1;
       if (length > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
       line.assign(begin + scan_, length);
-      scan_ += length + 2;
+      scan_ += length + line_end_size_;
       searched_ = 0;
       if (scan_ == buffer_.size() && next_position_ >= file_length_) reader_state_ = -1;
       return true;
     }
     searched_ = pending;
-    // Without a line end in sight the pending bytes are one line; it may end in a CR whose LF is
-    // still unread.
+    // Without a line end in sight the pending bytes are one line; it may end in a CR that belongs
+    // to a line end whose LF is still unread.
     std::size_t certain = pending - (pending > 0 && buffer_.back() == '\r' ? 1 : 0);
     if (certain > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
     if (!fill()) {
       reader_state_ = -1;
       if (pending == 0) return false;
+      // The last line has no line end; a CR at its end is an ordinary byte.
       if (pending > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
       line.assign(buffer_, scan_, pending);
+      line_end_size_ = 0;
       scan_ = buffer_.size();
       return true;
     }

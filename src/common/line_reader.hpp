@@ -1,5 +1,5 @@
 // The buffered line reader through which every text file is read: the control file and each
-// nodelist. It reads the file in blocks and delivers one line per call, without its CR LF.
+// nodelist. It reads the file in blocks and delivers one line per call, without its line end.
 #pragma once
 
 #include <cstddef>
@@ -23,10 +23,12 @@ class ByteSource {
 inline constexpr std::size_t kMaxLineLength = 32767;
 inline constexpr std::size_t kDefaultBlockSize = 4096;
 
-// Reads lines ended by CR LF. A lone CR or LF and the byte 0 are ordinary bytes of a line; a last
-// line without CR LF is delivered; no empty line follows a final CR LF, and an empty file has no
-// lines. The lines depend only on the bytes of the file, never on where blocks begin. Memory
-// stays bounded by one block and one line, whatever the file's length.
+// Reads lines ended by LF or CR LF, so files saved by DOS and by Unix editors read alike: a line
+// ends at an LF, and a CR right before that LF belongs to the line end. A CR anywhere else and
+// the byte 0 are ordinary bytes of a line; a last line without a line end is delivered; no empty
+// line follows a final line end, and an empty file has no lines. The lines depend only on the
+// bytes of the file, never on where blocks begin. Memory stays bounded by one block and one
+// line, whatever the file's length.
 class LineReader {
  public:
   // Requires: `source` outlives the reader; `block_size` > 0.
@@ -43,6 +45,10 @@ class LineReader {
   // call that delivers it) or the file turned out to hold no line.
   int reader_state() const { return reader_state_; }
 
+  // The bytes of the line end of the line last delivered: 2 for CR LF, 1 for LF, 0 for a last
+  // line without one. With the line's length it is what the line took of the file.
+  std::size_t line_end_size() const { return line_end_size_; }
+
  private:
   // Reads the next block behind what is buffered; returns false at the end of the file.
   bool fill();
@@ -53,7 +59,8 @@ class LineReader {
   std::int64_t next_position_ = 0;
   std::string buffer_;        // unconsumed bytes, starting at scan_
   std::size_t scan_ = 0;      // where the next line starts in buffer_
-  std::size_t searched_ = 0;  // bytes of the pending line already searched for CR LF
+  std::size_t searched_ = 0;  // bytes of the pending line already searched for its LF
+  std::size_t line_end_size_ = 0;
   int reader_state_ = 1;
 };
 

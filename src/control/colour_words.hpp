@@ -8,7 +8,8 @@
 namespace vale {
 
 // Returns the foreground string (ESC "[" and a colour pair) of a colour word matched without
-// regard to case, GREY and GRAY being the same colour; the empty string for any other word.
+// regard to case, GREY and GRAY being the same colour; the empty string for any other word,
+// which the statement handler reports as a bad colour word.
 std::string foreground_code_of(std::string_view word);
 
 // Returns the background string (";40m" to ";47m") of one of the eight words BLACK to WHITE,

@@ -35,6 +35,13 @@ std::vector<std::string> control_report_lines(ControlFaultCode code, const std::
       return {"Bad line in FTSC-format nodelist:", shown};
     case ControlFaultCode::kTooManyExcludes:
       return {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."};
+    case ControlFaultCode::kBadColourWord:
+      return {"I could not understand the colour here:",
+              shown,
+              "",
+              "The colours are BLACK, RED, GREEN, BROWN, BLUE, MAGENTA, CYAN and WHITE,",
+              "which also serve as backgrounds, and GREY, LIGHTRED, LIGHTGREEN, YELLOW,",
+              "LIGHTBLUE, LIGHTMAGENTA, LIGHTCYAN and LIGHTWHITE."};
   }
   return {shown};
 }

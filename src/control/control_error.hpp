@@ -16,8 +16,8 @@ namespace vale {
 
 // Returns the lines that name the fault of `code`, below the report's heading and bell: the
 // message, the offending text indented by three blanks where the code shows one, and for a
-// switch that is neither ON nor OFF and a NODELIST statement of another form the help that
-// follows it.
+// switch that is neither ON nor OFF, a NODELIST statement of another form and a word that names
+// no colour the help that follows it.
 std::vector<std::string> control_report_lines(ControlFaultCode code, const std::string& text);
 
 // Prints the report of `fault` on the console: two empty lines, "Error in VALE Control File", a

@@ -1,6 +1,8 @@
 #include "control/statements.hpp"
 
 #include <cfloat>
+#include <string>
+#include <utility>
 
 #include "common/number.hpp"
 #include "common/text.hpp"
@@ -111,11 +113,15 @@ void apply_statement(Settings& settings, Host& host, std::string_view keyword,
 
   switch (row->kind) {
     case Kind::kBackgroundColour:
-      settings.*row->text = background_code_of(argument);
+    case Kind::kForegroundColour: {
+      // A word that names no colour would leave the element's colour sequence without its
+      // colour, or every sequence without its final "m": the whole ANSI screen garbled.
+      std::string code = row->kind == Kind::kBackgroundColour ? background_code_of(argument)
+                                                              : foreground_code_of(argument);
+      if (code.empty()) report_control_error(ControlFaultCode::kBadColourWord, shown);
+      settings.*row->text = std::move(code);
       break;
-    case Kind::kForegroundColour:
-      settings.*row->text = foreground_code_of(argument);
-      break;
+    }
     case Kind::kIntro:
       settings.*row->text = std::string(trimmed(argument.substr(0, kIntroWidth)));
       break;

@@ -34,7 +34,7 @@ void read_control_file(InputFile& control, Settings& settings, Host& host) {
   std::string line;
   Gauge gauge(host.console, "Reading Control File");
   while (reader.read_line(line)) {
-    bytes_done += static_cast<std::int64_t>(line.size()) + 2;
+    bytes_done += static_cast<std::int64_t>(line.size() + reader.line_end_size());
     gauge.show(file_total, bytes_done);
     if (is_skipped_line(line)) continue;
     Statement statement = split_statement(line);

@@ -168,7 +168,7 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
   std::string line;
   while (reader.read_line(line)) {
     ++line_count;
-    bytes_done += static_cast<std::int64_t>(line.size()) + 2;
+    bytes_done += static_cast<std::int64_t>(line.size() + reader.line_end_size());
     if (line_count % kGaugeEveryLines == 0) gauge.show(file_total, bytes_done);
     ftsc.read_line(line);
   }

@@ -42,7 +42,7 @@ void read_own_nodelist(ByteSource& file, std::string_view file_name, Console& co
   std::string upper;
   NodeRecord record;  // the one record buffer, filled afresh for every line
   while (reader.read_line(line)) {
-    bytes_done += static_cast<std::int64_t>(line.size()) + 2;
+    bytes_done += static_cast<std::int64_t>(line.size() + reader.line_end_size());
     fill_record(line, record, upper);
     work.append(record);
     gauge.show(file_total, bytes_done);

@@ -13,24 +13,36 @@ namespace {
 
 using testing::StringSource;
 
-// What the reader must deliver: the bytes split at every CR LF, a last line without CR LF kept,
-// nothing after a final CR LF.
-std::vector<std::string> plain_split(const std::string& bytes) {
+// What the reader must deliver: the bytes split at every LF, a CR right before that LF dropped
+// with it, a last line without a line end kept, nothing after a final line end; and for each line
+// the bytes of its line end.
+struct Split {
   std::vector<std::string> lines;
+  std::vector<std::size_t> ends;
+};
+
+Split plain_split(const std::string& bytes) {
+  Split s;
   std::size_t start = 0;
   for (;;) {
-    std::size_t p = bytes.find("\r\n", start);
+    std::size_t p = bytes.find('\n', start);
     if (p == std::string::npos) break;
-    lines.push_back(bytes.substr(start, p - start));
-    start = p + 2;
+    const bool cr = p > start && bytes[p - 1] == '\r';
+    s.lines.push_back(bytes.substr(start, p - start - (cr ? 1 : 0)));
+    s.ends.push_back(cr ? 2 : 1);
+    start = p + 1;
   }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
+  if (start < bytes.size()) {
+    s.lines.push_back(bytes.substr(start));
+    s.ends.push_back(0);
+  }
+  return s;
 }
 
 struct Reading {
   std::vector<std::string> lines;
-  bool last_flagged = false;  // reader_state was -1 right after the last line, not before
+  std::vector<std::size_t> ends;  // line_end_size after each line
+  bool last_flagged = false;      // reader_state was -1 right after the last line, not before
 };
 
 Reading read_all(const std::string& bytes, std::size_t block_size) {
@@ -43,6 +55,7 @@ Reading read_all(const std::string& bytes, std::size_t block_size) {
     if (reader.reader_state() == -1 && early) ADD_FAILURE() << "line after the last line";
     early = reader.reader_state() == -1;
     r.lines.push_back(line);
+    r.ends.push_back(reader.line_end_size());
   }
   r.last_flagged = r.lines.empty() || early;
   EXPECT_EQ(reader.reader_state(), -1);
@@ -65,15 +78,27 @@ std::vector<Case> cases() {
       {"Empty", ""},
       {"OnlyCr", "\r"},
       {"OnlyLf", "\n"},
+      {"OnlyCrLf", "\r\n"},
       {"LoneCrAndLf", "a\rb\nc\r\r\n\n\r\nd\r"},
       {"CrOnlyFile", repeat('x', 50) + "\r" + repeat('y', 50) + "\r"},
       {"LfOnlyFile", repeat('x', 50) + "\n" + repeat('y', 50) + "\n"},
+      {"LfNoFinalLineEnd", "A\nB"},
+      {"LfTwoEmptyLines", "\n\n"},
+      {"LfAfterCrCr", "a\r\r\nb\r\r"},
+      {"MixedLineEnds", "dos\r\nunix\n\r\nlone\rcr\n\nlast\r\n"},
       {"NulBytes", nul_lines},
       {"EofCharacterLine", "A\r\n\x1a"},
+      {"LfEofCharacterLine", "A\n\x1a"},
       {"ManyShortLines",
        [] {
          std::string s;
          for (int i = 0; i < 300; ++i) s += std::to_string(i) + (i % 7 == 0 ? "\r" : "") + "\r\n";
+         return s;
+       }()},
+      {"ManyShortLinesMixed",
+       [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
          return s;
        }()},
   };
@@ -81,11 +106,42 @@ std::vector<Case> cases() {
 
 TEST(LineReaderTest, AgreesWithPlainSplitAtEveryBlockSize) {
   for (const Case& c : cases()) {
-    std::vector<std::string> expected = plain_split(c.bytes);
+    const Split expected = plain_split(c.bytes);
     for (std::size_t block = 1; block <= c.bytes.size() + 2; ++block) {
       Reading r = read_all(c.bytes, block);
-      EXPECT_EQ(r.lines, expected) << c.name << " block " << block;
+      EXPECT_EQ(r.lines, expected.lines) << c.name << " block " << block;
+      EXPECT_EQ(r.ends, expected.ends) << c.name << " block " << block;
       EXPECT_TRUE(r.last_flagged) << c.name << " block " << block;
+    }
+  }
+}
+
+// The lines and their line ends, spelled out, so the reference split above is checked too.
+TEST(LineReaderTest, LineEnds) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<std::size_t> ends;
+  };
+  const Case kCases[] = {
+      {"CrLf", "A\r\nB\r\n", {"A", "B"}, {2, 2}},
+      {"Lf", "A\nB\n", {"A", "B"}, {1, 1}},
+      {"LastLineWithoutEnd", "A\nB", {"A", "B"}, {1, 0}},
+      {"Mixed", "A\r\nB\nC", {"A", "B", "C"}, {2, 1, 0}},
+      {"LoneCrStaysInTheLine", "a\rb\n", {"a\rb"}, {1}},
+      {"OnlyTheLastCrBelongsToTheEnd", "a\r\r\n", {"a\r"}, {2}},
+      {"CrAtTheEndOfTheFileStays", "a\nb\r", {"a", "b\r"}, {1, 0}},
+      {"EmptyLines", "\n\r\n", {"", ""}, {1, 2}},
+  };
+  for (const Case& c : kCases) {
+    const Split s = plain_split(c.bytes);
+    EXPECT_EQ(s.lines, c.lines) << c.name;
+    EXPECT_EQ(s.ends, c.ends) << c.name;
+    for (std::size_t block : {1u, 2u, 3u, 4096u}) {
+      Reading r = read_all(c.bytes, block);
+      EXPECT_EQ(r.lines, c.lines) << c.name << " block " << block;
+      EXPECT_EQ(r.ends, c.ends) << c.name << " block " << block;
     }
   }
 }
@@ -97,17 +153,22 @@ TEST(LineReaderTest, LongLinesAgreeWithPlainSplit) {
   const std::vector<std::size_t> blocks = {1,    2,    3,    7,    64,   4093,
                                            4094, 4095, 4096, 4097, 4098, 8192};
   for (std::size_t length : lengths) {
-    std::vector<std::string> files = {
-        repeat('a', length) + "\r\nnext\r\n",
-        "x\r\n" + repeat('b', length) + "\r\n",
-        repeat('c', length),
-        "12345678\r\n" + repeat('d', length) + "\r\n" + repeat('e', 10),
-    };
+    std::vector<std::string> files;
+    for (const char* end : {"\r\n", "\n"}) {
+      files.push_back(repeat('a', length) + end + "next" + end);
+      files.push_back(std::string("x") + end + repeat('b', length) + end);
+      files.push_back("12345678" + std::string(end) + repeat('d', length) + end + repeat('e', 10));
+    }
+    files.push_back(repeat('c', length));
+    files.push_back(repeat('f', length - 1) + "\r");  // the CR is the line's own last byte
+    files.push_back("1234567\n" + repeat('g', length) + "\r\n" + repeat('h', length) + "\n");
     for (const std::string& bytes : files) {
-      std::vector<std::string> expected = plain_split(bytes);
+      const Split expected = plain_split(bytes);
       for (std::size_t block : blocks) {
         if (block < 64 && length > 4097) continue;  // tiny blocks over long lines prove nothing new
-        EXPECT_EQ(read_all(bytes, block).lines, expected) << length << " block " << block;
+        Reading r = read_all(bytes, block);
+        EXPECT_EQ(r.lines, expected.lines) << length << " block " << block;
+        EXPECT_EQ(r.ends, expected.ends) << length << " block " << block;
       }
     }
   }
@@ -124,9 +185,22 @@ TEST(LineReaderTest, CrLfSplitAcrossEveryBoundary) {
   }
 }
 
+TEST(LineReaderTest, CrLfAndLfSplitAcrossEveryBoundaryOfTheDefaultBlock) {
+  // The line ends of the second line move across the boundary of the first block, byte by byte.
+  for (const char* end : {"\r\n", "\n"}) {
+    for (std::size_t length = 4090; length <= 4100; ++length) {
+      const std::string bytes = "A" + std::string(end) + repeat('z', length) + end + "B" + end;
+      Reading r = read_all(bytes, kDefaultBlockSize);
+      EXPECT_EQ(r.lines, (std::vector<std::string>{"A", repeat('z', length), "B"})) << length;
+    }
+  }
+}
+
 TEST(LineReaderTest, LineOverLimitIsIllegalFunctionCall) {
-  for (const std::string& bytes : {repeat('a', 32768) + "\r\nb\r\n", "b\r\n" + repeat('a', 32768),
-                                   repeat('a', 40000) + "\r"}) {
+  for (const std::string& bytes :
+       {repeat('a', 32768) + "\r\nb\r\n", "b\r\n" + repeat('a', 32768), repeat('a', 40000) + "\r",
+        repeat('a', 32768) + "\nb\n", "b\n" + repeat('a', 32767) + "\r\r\n",
+        "b\n" + repeat('a', 32767) + "\r"}) {
     for (std::size_t block : {4096u, 1000u, 65536u}) {
       StringSource source(bytes);
       LineReader reader(source, block);

@@ -43,6 +43,15 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 
 const std::vector<std::string> kHeading = {"Error in VALE Control File", "\a"};
 
+std::vector<std::string> code_nine_lines(const std::string& statement) {
+  return {"I could not understand the colour here:",
+          "   " + statement,
+          "",
+          "The colours are BLACK, RED, GREEN, BROWN, BLUE, MAGENTA, CYAN and WHITE,",
+          "which also serve as backgrounds, and GREY, LIGHTRED, LIGHTGREEN, YELLOW,",
+          "LIGHTBLUE, LIGHTMAGENTA, LIGHTCYAN and LIGHTWHITE."};
+}
+
 TEST(ControlReportTest, EveryCodePrintsItsLines) {
   struct Case {
     ControlFaultCode code;
@@ -78,6 +87,7 @@ TEST(ControlReportTest, EveryCodePrintsItsLines) {
       {ControlFaultCode::kTooManyExcludes,
        "",
        {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."}},
+      {ControlFaultCode::kBadColourWord, "BAUDCOLOR purple", code_nine_lines("BAUDCOLOR purple")},
   };
   for (const Case& c : kCases) {
     std::ostringstream out;
@@ -176,6 +186,14 @@ TEST_F(ControlReportRunTest, EachCodeEndsTheRunWithItsReport) {
       {"code 8",
        hundred_excludes + "EXCLUDE 1:1/101\r\n",
        {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."}},
+      {"code 9", "BAUDCOLOR purple\r\n", code_nine_lines("BAUDCOLOR purple")},
+      {"code 9, two words", "namecolour  Light Red \r\n", code_nine_lines("NAMECOLOUR Light Red")},
+      {"code 9, no word", "NAMECOLOR\r\n", code_nine_lines("NAMECOLOR ")},
+      {"code 9, light background",
+       "BACKGROUNDCOLOR YELLOW\r\n",
+       code_nine_lines("BACKGROUNDCOLOR YELLOW")},
+      {"code 9, LF line ends", "BBSNAME Mine\nHEADERCOLOR PINK\n",
+       code_nine_lines("HEADERCOLOR PINK")},
   };
   for (const Case& c : kCases) {
     write_control(c.control);

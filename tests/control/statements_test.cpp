@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/text.hpp"
 #include "control/control_fixture.hpp"
 #include "control/settings.hpp"
 
@@ -85,7 +86,6 @@ TEST_F(StatementsTest, EachTextStatementSetsItsOwnField) {
   const Case kCases[] = {
       {"BACKGROUNDCOLOR WHITE", &Settings::background_color, ";47m"},
       {"BACKGROUNDCOLOUR blue", &Settings::background_color, ";44m"},
-      {"BACKGROUNDCOLOR YELLOW", &Settings::background_color, ""},
       {"OURNAMECOLOR red", &Settings::our_name_color, esc + "0;31"},
       {"OURNAMECOLOUR red", &Settings::our_name_color, esc + "0;31"},
       {"HEADERCOLOR GREEN", &Settings::header_color, esc + "0;32"},
@@ -94,7 +94,6 @@ TEST_F(StatementsTest, EachTextStatementSetsItsOwnField) {
       {"BORDERCOLOUR BROWN", &Settings::border_color, esc + "0;33"},
       {"NAMECOLOR   lightred", &Settings::name_color, esc + "1;31"},
       {"NAMECOLOUR LightRed", &Settings::name_color, esc + "1;31"},
-      {"NAMECOLOR LIGHT RED", &Settings::name_color, ""},
       {"NUMDIGITCOLOR BLUE", &Settings::num_digit_color, esc + "0;34"},
       {"NUMDIGITCOLOUR BLUE", &Settings::num_digit_color, esc + "0;34"},
       {"NUMDASHCOLOR CYAN", &Settings::num_dash_color, esc + "0;36"},
@@ -111,7 +110,6 @@ TEST_F(StatementsTest, EachTextStatementSetsItsOwnField) {
       {"BAUDCOLOUR LIGHTMAGENTA", &Settings::baud_color, esc + "1;35"},
       {"LASTLINECOLOR LIGHTWHITE", &Settings::last_line_color, esc + "1;37"},
       {"LASTLINECOLOUR BLACK", &Settings::last_line_color, esc + "0;30"},
-      {"LASTLINECOLOR", &Settings::last_line_color, ""},
       {"INTRO1 Thanks for calling!", &Settings::intro1, "Thanks for calling!"},
       {"intro2   Mixed Case   stays  ", &Settings::intro2, "Mixed Case   stays"},
       {"INTRO3", &Settings::intro3, ""},
@@ -220,13 +218,66 @@ TEST_F(StatementsTest, LaterStatementWins) {
   ASSERT_FALSE(apply("BOXTYPE 1"));
   ASSERT_FALSE(apply("BOXTYPE 3"));
   ASSERT_FALSE(apply("NAMECOLOR RED"));
-  ASSERT_FALSE(apply("NAMECOLOUR PURPLE"));
+  ASSERT_FALSE(apply("NAMECOLOUR blue"));
   ASSERT_FALSE(apply("NODUPE"));
   ASSERT_FALSE(apply("NODUPE"));
   EXPECT_EQ(settings.bbs_name, "Second");
   EXPECT_EQ(settings.box_type, 3.0f);
-  EXPECT_EQ(settings.name_color, "");
+  EXPECT_EQ(settings.name_color, "\x1b[0;34");
   EXPECT_TRUE(settings.no_dupe);
+}
+
+// Every colour keyword in both spellings, with words that name no colour it can take.
+TEST_F(StatementsTest, AWordThatNamesNoColourIsCodeNine) {
+  const char* const kColourKeywords[] = {
+      "BACKGROUNDCOLOR", "OURNAMECOLOR",   "HEADERCOLOR", "BORDERCOLOR", "NAMECOLOR",
+      "NUMDIGITCOLOR",   "NUMDASHCOLOR",   "NODEDIGITCOLOR", "NODEDASHCOLOR", "NOCOLOR",
+      "YESCOLOR",        "BAUDCOLOR",      "LASTLINECOLOR",
+  };
+  struct Case {
+    const char* argument;  // as written behind the keyword
+    const char* shown;     // the argument in the report: trimmed, case kept
+  };
+  const Case kEveryKeyword[] = {
+      {"PURPLE", "PURPLE"},       {"purple", "purple"}, {"LIGHT RED", "LIGHT RED"},
+      {"  Light  Red ", "Light  Red"}, {"", ""},          {"   ", ""},
+      {"RED,", "RED,"},           {"REDS", "REDS"},     {"RED\tBLUE", "RED\tBLUE"},
+  };
+  for (const char* keyword : kColourKeywords) {
+    const std::string colour = keyword;
+    const std::string colour_ou = colour.substr(0, colour.size() - 2) + "OUR";
+    for (const std::string& spelling : {colour, colour_ou, to_lower_for_test(colour_ou)}) {
+      for (const Case& c : kEveryKeyword) {
+        settings = init_settings();
+        const std::string line = spelling + " " + c.argument;
+        auto fault = apply(line);
+        ASSERT_TRUE(fault) << line;
+        EXPECT_EQ(fault->code, ControlFaultCode::kBadColourWord) << line;
+        EXPECT_EQ(fault->text, to_upper(spelling) + " " + c.shown) << line;
+        expect_only_changed(settings, nullptr, line);
+      }
+      // With no blank behind the keyword the argument is empty as well.
+      settings = init_settings();
+      auto fault = apply(spelling);
+      ASSERT_TRUE(fault) << spelling;
+      EXPECT_EQ(fault->code, ControlFaultCode::kBadColourWord) << spelling;
+      EXPECT_EQ(fault->text, to_upper(spelling) + " ") << spelling;
+    }
+  }
+  // A light colour names no background, but every foreground.
+  for (const char* light : {"GREY", "GRAY", "LIGHTRED", "LIGHTGREEN", "YELLOW", "LIGHTBLUE",
+                            "LIGHTMAGENTA", "LIGHTCYAN", "lightwhite"}) {
+    for (const char* keyword : {"BACKGROUNDCOLOR", "backgroundcolour"}) {
+      settings = init_settings();
+      const std::string line = std::string(keyword) + " " + light;
+      auto fault = apply(line);
+      ASSERT_TRUE(fault) << line;
+      EXPECT_EQ(fault->code, ControlFaultCode::kBadColourWord) << line;
+      EXPECT_EQ(fault->text, to_upper(keyword) + " " + light) << line;
+      EXPECT_EQ(settings.background_color, ";40m") << line;
+    }
+    EXPECT_FALSE(apply(std::string("BAUDCOLOR ") + light)) << light;
+  }
 }
 
 TEST_F(StatementsTest, ExcludeKeepsAHundredInOrder) {

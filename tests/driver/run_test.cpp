@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "nodelist/nodelist_fixture.hpp"
 #include "platform/console.hpp"
 #include "platform/file_system.hpp"
 #include "support/scratch.hpp"
@@ -53,6 +54,23 @@ TEST_F(RunTest, EmptyControlFileRunsWithTheDefaults) {
   EXPECT_EQ(rows[5], "There must be at least one node listed in input file!\a");
   EXPECT_TRUE(dir.exists("GOODBYE.ASC"));
   EXPECT_EQ(dir.read("VALE.CTL"), "");
+}
+
+TEST(ControlFileGaugeTest, CountsEachLineWithItsOwnLineEnd) {
+  testing::ScratchDir dir;
+  dir.write("VALE.CTL", "; 1\n;22\r\n;");  // 4, 5 and 1 bytes
+  FileSystem files(dir.path(), dir.path());
+  testing::RecordingConsole console;
+  FixedClock clock("03-07-1992", 36000.0);
+  Host host{files, console, clock};
+  EXPECT_EQ(run("", host), 0);
+  std::vector<std::string> gauges;
+  for (const std::string& e : console.events) {
+    if (e.rfind("[Reading", 0) == 0) gauges.push_back(e);
+  }
+  EXPECT_EQ(gauges, (std::vector<std::string>{"[Reading Control File 20]",
+                                              "[Reading Control File 45]",
+                                              "[Reading Control File 50]"}));
 }
 
 TEST_F(RunTest, MissingControlFileIsAnOpenFailureAndCreatesNothing) {

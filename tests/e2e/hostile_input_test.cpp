@@ -35,7 +35,8 @@ std::string garbage(std::size_t size, unsigned seed, bool with_line_ends) {
   for (std::size_t i = 0; i < size; ++i) {
     x = x * 1103515245u + 12345u;
     char c = static_cast<char>((x >> 16) & 0xff);
-    if (c == ',' || c == ';' || c == '\x1a') c = 'x';  // no field ends, comments or end marks
+    // No field ends, comments, end marks or line ends but the ones put in.
+    if (c == ',' || c == ';' || c == '\x1a' || c == '\n') c = 'x';
     s += c;
     if (with_line_ends && i % 97 == 96) s += "\r\n";
   }
@@ -80,11 +81,12 @@ TEST(HostileInputTest, BadInputGivesItsOneOutcome) {
        "Zone,70000,Z,C,S,1-555,300\r\n", 2, "Got Error Code 6  at line 0  on device "},
       {"CR-only nodelist is one line", "NODELIST VALE LIST.TXT\r\n",
        "a,b,c,d\rsecond,line,1:1/2,300\r", 0, ""},
-      {"LF-only nodelist is one line", "NODELIST FTSC LIST.TXT 106\r\n",
-       "Host,106,N,C,S,1-555,300\n,5,Five,C,S,1-555-5,300\n", 0, ""},
+      {"LF-only nodelist is read line by line", "NODELIST FTSC LIST.TXT 106\r\n",
+       "Host,106,N,C,S,1-555,300\n,5,Five,C,S,1-555-5,300\nbad line\n", 1,
+       "   bad line"},
       {"CR-only control file is one statement", "BBSNAME Mine\rBOXTYPE 9\r", "", 0, ""},
-      {"LF-only control file behind a comment is one comment",
-       ";comment\nNODELIST VALE LIST.TXT\nBOXTYPE 9\n", "", 0, ""},
+      {"LF-only control file is read line by line",
+       ";comment\nNODELIST VALE LIST.TXT\nBOXTYPE 9\n", "", 1, "   You specified: BOXTYPE 9"},
   };
   for (const Case& c : kCases) {
     ScratchDir dir;

@@ -307,6 +307,16 @@ TEST_F(FtscReaderTest, GaugeEveryTwentyLinesAndCompleteAtTheEnd) {
             (Records{"\n", "[" + label + " 22]", "[" + label + " 44]", "[" + label + " 50]"}));
 }
 
+TEST_F(FtscReaderTest, GaugeCountsEachLineWithItsOwnLineEnd) {
+  std::string nodelist;
+  for (int i = 0; i < 45; ++i) nodelist += ";23456789\n";  // 10 bytes a line, 450 in all
+  compile_ftsc(nodelist, {"1"});
+  const std::string label = "Compiling NODES.TXT/1";
+  // Line 20: 200 of 450 bytes give 22 bar characters; line 40: 400 give 44.
+  EXPECT_EQ(console.events,
+            (Records{"\n", "[" + label + " 22]", "[" + label + " 44]", "[" + label + " 50]"}));
+}
+
 TEST_F(FtscReaderTest, EmptyFileShowsOnlyTheCompleteGauge) {
   EXPECT_EQ(compile_ftsc("", {"106"}), Records{});
   EXPECT_EQ(console.events, (Records{"\n", "[Compiling NODES.TXT/1 50]"}));

@@ -48,7 +48,11 @@ TEST_F(OwnReaderTest, LinesAndFields) {
        {"12345:12345/123|" + std::string(32, 'N') + "|49-89-555-12|11520|----"}},
       {"SameBoardTwiceGivesTwoRecords", "A,B,C,D\r\nA,B,C,D\r\n", {"C|A|B|D|----", "C|A|B|D|----"}},
       {"LastLineWithoutLineEnd", "A,B,C,D\r\nE,F,G,H", {"C|A|B|D|----", "G|E|F|H|----"}},
-      {"LoneCrAndLfAreOrdinaryBytes", "A\nB,C\rD,E,F\r\n", {"E|A B|C D|F|----"}},
+      {"LoneCrIsAnOrdinaryByte", "A\rB,C\rD,E,F\r\n", {"E|A B|C D|F|----"}},
+      {"LfLineEnds", "A,B,C,D\nE,F,G,H\n", {"C|A|B|D|----", "G|E|F|H|----"}},
+      {"MixedLineEnds", "A,B,C,D\nE,F,G,H\r\nI,J,K,L", {"C|A|B|D|----", "G|E|F|H|----",
+                                                      "K|I|J|L|----"}},
+      {"CrBeforeLfIsNoPartOfTheFlags", "A,B,C,D,V32\r\n", {"C|A|B|D|--V-"}},
       {"EmptyFileHasNoLines", "", {}},
   };
   for (const Case& c : kCases) {
@@ -106,6 +110,12 @@ TEST_F(OwnReaderTest, BadLinesAreReportedWhole) {
 TEST_F(OwnReaderTest, GaugeAfterEveryLine) {
   compile_own("A,B,C,D\r\nA,B,C,D\r\nA,B,C,D\r\n");  // 9 bytes a line, 27 in all
   EXPECT_EQ(console.events, (Records{"\n", "[Compiling OWN.LST 16]", "[Compiling OWN.LST 33]",
+                                     "[Compiling OWN.LST 50]"}));
+}
+
+TEST_F(OwnReaderTest, GaugeCountsEachLineWithItsOwnLineEnd) {
+  compile_own("A,B,C,D\nA,B,C,D\r\nA,B,C,D");  // 8, 9 and 7 bytes, 24 in all
+  EXPECT_EQ(console.events, (Records{"\n", "[Compiling OWN.LST 16]", "[Compiling OWN.LST 35]",
                                      "[Compiling OWN.LST 50]"}));
 }
 
