@@ -7,6 +7,10 @@
 
 namespace vale {
 
+bool names_a_number(std::string_view phone) {
+  return phone.find_first_of("123456789") != std::string_view::npos;
+}
+
 void duplicate_filter(Host& host, WorkFile& work) {
   if (work.record_count() <= 1) return;
   host.console.line_end();
@@ -18,7 +22,8 @@ void duplicate_filter(Host& host, WorkFile& work) {
   NodeRecord record;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
     work.read(n, record);
-    if (kept_phones.insert(trimmed(record.phone))) kept.append(record);
+    const std::string_view phone = trimmed(record.phone);
+    if (!names_a_number(phone) || kept_phones.insert(phone)) kept.append(record);
   }
   work.replace_with(kept);
 }

@@ -100,11 +100,12 @@ class FtscReader {
     store_field(record.phone, phone, kPhoneWidth);
     store_field(record.baud, baud, kBaudWidth);
     store_field(record.node_number, node_number_text(), kNodeNumberWidth);
-    read_capabilities(flags, record, upper_);
+    read_capabilities(flags, record, flag_names_);
     if (!flags.empty()) {
       if (record.hst == kOffered && settings_.hst_means_mnp) record.mnp = kOffered;
       if (record.v32 == kOffered && settings_.v32_means_mnp) record.mnp = kOffered;
-      if (settings_.no_mo && contains(upper_, "MO")) skip_ = true;
+      // Only flag names count, so a board whose host name holds "mo" is no mail-only board.
+      if (settings_.no_mo && contains(flag_names_, "MO")) skip_ = true;
     }
     if (!skip_) work_.append(record);
   }
@@ -122,7 +123,7 @@ class FtscReader {
   }
 
   NodeRecord record_;  // the one record buffer, filled afresh for every line taken
-  std::string upper_;
+  std::string flag_names_;  // the flags of the line taken, cut to their names, in capitals
   char node_text_[24] = {};
   const Settings& settings_;
   const std::vector<NetPair> selection_;

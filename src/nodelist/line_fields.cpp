@@ -1,5 +1,8 @@
 #include "nodelist/line_fields.hpp"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "common/text.hpp"
 #include "nodelist/node_record.hpp"
 
@@ -31,12 +34,32 @@ void store_field(std::string& field, std::string_view value, std::size_t width) 
   field.resize(width, ' ');
 }
 
-void read_capabilities(std::string_view flags, NodeRecord& record, std::string& upper) {
-  to_upper_into(upper, flags);
-  record.hst = capability(upper, "HST");
-  record.v32 = capability(upper, "V32");
-  record.mnp = capability(upper, "MNP");
-  record.v42 = capability(upper, "V42");
+std::string_view flag_name(std::string_view flag) { return flag.substr(0, flag.find(':')); }
+
+void flag_names_into(std::string& names, std::string_view flags) {
+  to_upper_into(names, flags);
+  // Each name is moved down over what was cut from the flags before it.
+  std::size_t kept = 0;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = names.find(',', at);
+    const std::size_t end = comma == std::string::npos ? names.size() : comma;
+    const std::string_view name = flag_name(std::string_view(names).substr(at, end - at));
+    std::copy(name.begin(), name.end(), names.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += name.size();
+    if (comma == std::string::npos) break;
+    names[kept++] = ',';
+    at = comma + 1;
+  }
+  names.resize(kept);
+}
+
+void read_capabilities(std::string_view flags, NodeRecord& record, std::string& names) {
+  flag_names_into(names, flags);
+  record.hst = capability(names, "HST");
+  record.v32 = capability(names, "V32");
+  record.mnp = capability(names, "MNP");
+  record.v42 = capability(names, "V42");
 }
 
 bool contains(std::string_view text, std::string_view word) {

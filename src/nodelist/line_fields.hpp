@@ -24,16 +24,27 @@ std::string substitute_blanks(std::string_view field);
 // field's storage is reused, so filling the record buffer for every line allocates nothing.
 void store_field(std::string& field, std::string_view value, std::size_t width);
 
+// Returns the name of one flag: the text before its first ":", or the whole flag when it holds
+// none. An internet flag carries a host name behind its name (INA:bbs.example,
+// ITN:bbs.example:2323), and the host name is no flag: "INA:mo.example" is named "INA".
+std::string_view flag_name(std::string_view flag);
+
+// Puts into `names` the flags text (the comma-separated flags at the end of a nodelist line) in
+// capitals, with every flag cut to its name: "V32b,INA:mo.example,ITN:1.2.3.4:23" gives
+// "V32B,INA,ITN". The commas stay, so the flag tests still search the whole text. The storage of
+// `names` is reused.
+void flag_names_into(std::string& names, std::string_view flags);
+
 // Sets the record's four capability words from a flags text: each is offered when its flag (HST,
-// V32, MNP, V42) occurs anywhere in the text in capitals, not offered otherwise; an empty flags
-// text offers nothing. `upper` receives the flags text in capitals (its storage is reused).
-void read_capabilities(std::string_view flags, NodeRecord& record, std::string& upper);
+// V32, MNP, V42) occurs anywhere in the flag names (flag_names_into), not offered otherwise; an
+// empty flags text offers nothing. `names` receives those flag names (its storage is reused).
+void read_capabilities(std::string_view flags, NodeRecord& record, std::string& names);
 
 // Tells whether `word` occurs anywhere in `text`, byte for byte.
 bool contains(std::string_view text, std::string_view word);
 
-// Returns the capability word for `flag` in a flags text already in capitals: offered when the
-// flag occurs anywhere in it (V32B counts as V32), not offered otherwise.
+// Returns the capability word for `flag` in flag names in capitals: offered when the flag occurs
+// anywhere in them (V32B counts as V32), not offered otherwise.
 std::int16_t capability(std::string_view flags, std::string_view flag);
 
 }  // namespace vale

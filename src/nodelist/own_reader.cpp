@@ -13,7 +13,7 @@ namespace {
 
 // Cuts the record's fields from one line into `record`. Blanks around the commas stay in the
 // fields.
-void fill_record(const std::string& line, NodeRecord& record, std::string& upper) {
+void fill_record(const std::string& line, NodeRecord& record, std::string& flag_names) {
   std::string_view rest = line;
   std::string_view name, phone, node_number;
   if (!cut_field(rest, name) || !cut_field(rest, phone) || !cut_field(rest, node_number)) {
@@ -27,7 +27,7 @@ void fill_record(const std::string& line, NodeRecord& record, std::string& upper
   store_field(record.phone, phone, kPhoneWidth);
   store_field(record.node_number, node_number, kNodeNumberWidth);
   store_field(record.baud, baud, kBaudWidth);
-  read_capabilities(flags, record, upper);
+  read_capabilities(flags, record, flag_names);
 }
 
 }  // namespace
@@ -39,11 +39,11 @@ void read_own_nodelist(ByteSource& file, std::string_view file_name, Console& co
   std::int64_t bytes_done = 0;
   LineReader reader(file);
   std::string line;
-  std::string upper;
+  std::string flag_names;
   NodeRecord record;  // the one record buffer, filled afresh for every line
   while (reader.read_line(line)) {
     bytes_done += static_cast<std::int64_t>(line.size() + reader.line_end_size());
-    fill_record(line, record, upper);
+    fill_record(line, record, flag_names);
     work.append(record);
     gauge.show(file_total, bytes_done);
   }

@@ -104,12 +104,19 @@ TEST(DuplicateFilterTest, FirstRecordOfEachTrimmedTelephoneNumberSurvives) {
   const Case kCases[] = {
       {"BlanksAtTheEndsDoNotCount", {"555-1234", " 555-1234  ", "555-1234 "}, {0}},
       {"InnerDifferencesCount", {"555-1234", "5551234", "555 1234"}, {0, 1, 2}},
-      {"EmptyPhonesAreDuplicates", {"", "555", "   ", ""}, {0, 1}},
-      {"PlaceholdersAreDuplicates", {"Unpublished-", "555", "Unpublished-"}, {0, 1}},
-      {"OrderOfSurvivorsUnchanged", {"B", "A", "B", "C", "A", "D"}, {0, 1, 3, 5}},
+      {"EmptyPhonesNameNoNumber", {"", "555", "   ", ""}, {0, 1, 2, 3}},
+      {"PlaceholdersNameNoNumber",
+       {"Unpublished-", "555", "Unpublished-", "000-0-0-0-0", "000-0-0-0-0", "00-00-000000"},
+       {0, 1, 2, 3, 4, 5}},
+      {"PlaceholdersAndRealDuplicatesMixed",
+       {"Unpublished-", "1-555-0001", "Unpublished-", "1-555-0001", "", "9", "", "9", "0-0-0",
+        "1-555-0002", "0-0-0"},
+       {0, 1, 2, 4, 5, 6, 8, 9, 10}},
+      {"OneDigitOneToNineIsANumber", {"0-0-1", "0-0-1", "-1-", "-1-"}, {0, 2}},
+      {"OrderOfSurvivorsUnchanged", {"2", "1", "2", "3", "1", "4"}, {0, 1, 3, 5}},
       {"NoDuplicates", {"1", "2", "3"}, {0, 1, 2}},
       {"TwoRecords", {"7", "7"}, {0}},
-      {"CaseCounts", {"abc", "ABC"}, {0, 1}},
+      {"CaseCounts", {"5abc", "5ABC", "5abc"}, {0, 1}},
   };
   for (const Case& c : kCases) {
     testing::NodelistRun run;
@@ -127,6 +134,20 @@ TEST(DuplicateFilterTest, FirstRecordOfEachTrimmedTelephoneNumberSurvives) {
     EXPECT_EQ(run.console.events, (Records{"\n", "Filtering out duplicate telephone numbers..."}))
         << c.name;
   }
+}
+
+TEST(DuplicateFilterTest, ANumberNeedsADigitOneToNine) {
+  struct Case {
+    std::string_view phone;
+    bool number;
+  };
+  const Case kCases[] = {
+      {"Unpublished-", false}, {"-Unpublished-", false}, {"000-0-0-0-0", false},
+      {"00-00-000000", false}, {"", false},              {"   ", false},
+      {"PSTN", false},         {"0", false},             {"1", true},
+      {"000-0-0-0-9", true},   {"1-555-0106", true},     {"Call 5", true},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(names_a_number(c.phone), c.number) << c.phone;
 }
 
 TEST_F(FiltersTest, DuplicateFilterDoesNothingForOneRecordOrNone) {

@@ -99,6 +99,37 @@ TEST_F(FtscReaderTest, SelectionAndNodeFilters) {
   }
 }
 
+// Internet flags carry host names; only the flag names count for the modem columns and for NOMO.
+TEST_F(FtscReaderTest, FlagTestsLookAtFlagNamesOnly) {
+  const std::string nodelist =
+      "Host,106,Net,L,S,1-713-555-0106,9600,CM,INA:mortal.example\r\n"
+      ",1,Host_Name_Mo,L,S,1-713-555-0001,9600,CM,INA:bbs.MOrtal.example,IBN\r\n"
+      ",2,Port_Mo,L,S,1-713-555-0002,9600,ITN:bbs.example:2MO3\r\n"
+      ",3,Mail_Only,L,S,1-713-555-0003,9600,MO,INA:bbs.example\r\n"
+      ",4,Modem_Words_In_Host,L,S,-Unpublished-,300,ITN:hst.example:2323,IBN:mnp.v32.v42\r\n"
+      ",5,Bis_Flags,L,S,1-713-555-0005,9600,V32B,V42B,INA:x.example\r\n"
+      ",6,Lower_Case,L,S,1-713-555-0006,9600,xa,v32b,hst,ina:mo.example\r\n"
+      ",7,Mo_Name,L,S,1-713-555-0007,9600,CM,MOB:x\r\n";
+  const Records all = {
+      "1:106/0|Net|713-555-0106|9600|----",
+      "1:106/1|Host Name Mo|713-555-0001|9600|----",
+      "1:106/2|Port Mo|713-555-0002|9600|----",
+      "1:106/3|Mail Only|713-555-0003|9600|----",
+      "1:106/4|Modem Words In Host|Unpublished-|300|----",
+      "1:106/5|Bis Flags|713-555-0005|9600|--V4",
+      "1:106/6|Lower Case|713-555-0006|9600|-HV-",
+      "1:106/7|Mo Name|713-555-0007|9600|----",
+  };
+  EXPECT_EQ(testing::NodelistRun().compile_ftsc(nodelist, {"106"}), all);
+  // A flag whose own name holds MO (MOB) counts, as every substring of the names does.
+  Records without_mail_only = all;
+  without_mail_only.erase(without_mail_only.begin() + 7);
+  without_mail_only.erase(without_mail_only.begin() + 3);
+  EXPECT_EQ(testing::NodelistRun().compile_ftsc(nodelist, {"106"}, "NOMO"), without_mail_only);
+  EXPECT_EQ(testing::NodelistRun().compile_ftsc(nodelist, {"106"}, "HSTMEANSMNP V32MEANSMNP")[4],
+            all[4]);
+}
+
 TEST_F(FtscReaderTest, LinesAndFields) {
   struct Case {
     const char* name;
@@ -130,11 +161,12 @@ TEST_F(FtscReaderTest, LinesAndFields) {
        {"1"},
        "",
        {"1:1/5|B|555|9600|MHV4"}},
-      {"MoAnywhereInTheFlags",
-       ",5,B,L,S,555,9600,CM,XA\r\n,6,B,L,S,555,9600,INA:mo.example\r\n",
+      {"MoAnywhereInTheFlagNamesButNotInAHostName",
+       ",5,B,L,S,555,9600,CM,XA\r\n,6,B,L,S,555,9600,INA:mo.example\r\n"
+       ",7,B,L,S,555,9600,CM,XMOX\r\n",
        {"1"},
        "NOMO",
-       {"1:1/5|B|555|9600|----"}},
+       {"1:1/5|B|555|9600|----", "1:1/6|B|555|9600|----"}},
       {"KeywordsInSmallLetters",
        "host,106,Net,L,S,555,9600\r\nhub,10,Hub,L,S,555,9600\r\npvt,11,Pvt,L,S,555,9600\r\n",
        {"106"},

@@ -38,6 +38,69 @@ TEST(LineFieldsTest, SubstituteBlanksTurnsUnderscoresAndControlCharactersIntoBla
   EXPECT_EQ(substitute_blanks(""), "");
 }
 
+TEST(LineFieldsTest, FlagNameIsTheTextBeforeTheFirstColon) {
+  struct Case {
+    std::string_view flag, name;
+  };
+  const Case kCases[] = {
+      {"V32B", "V32B"},           {"INA:bbs.mortal.example", "INA"},
+      {"ITN:hst.example:2323", "ITN"}, {"IBN:24555", "IBN"},
+      {":x", ""},                 {"", ""},
+      {"U", "U"},                 {"X:", "X"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(flag_name(c.flag), c.name) << c.flag;
+}
+
+TEST(LineFieldsTest, FlagNamesAreTheFlagsInCapitalsCutAtTheirColons) {
+  struct Case {
+    std::string_view flags, names;
+  };
+  const Case kCases[] = {
+      {"CM,XA,V32B,V42B", "CM,XA,V32B,V42B"},
+      {"cm,v32b", "CM,V32B"},
+      {"INA:bbs.mortal.example", "INA"},
+      {"CM,IBN:mnp.example,ITN:hst.example:2323,V34", "CM,IBN,ITN,V34"},
+      {"INA:mo.example,MO", "INA,MO"},
+      {"ITN:host:23:x,IBN", "ITN,IBN"},
+      {"a:b,,c:d,", "A,,C,"},
+      {"", ""},
+      {":", ""},
+      {"HST V32 MNP", "HST V32 MNP"},  // the own format may separate its flags by blanks
+  };
+  std::string names = "left over from the line before";
+  for (const Case& c : kCases) {
+    flag_names_into(names, c.flags);
+    EXPECT_EQ(names, c.names) << c.flags;
+  }
+}
+
+TEST(LineFieldsTest, CapabilitiesComeFromFlagNamesOnly) {
+  struct Case {
+    std::string_view flags;
+    std::string caps;  // H, V, M, 4 when offered, in record order HST, V32, MNP, V42
+  };
+  const Case kCases[] = {
+      {"V32B", "-V--"},
+      {"V32B,V42B", "-V-4"},
+      {"HST,MNP", "H-M-"},
+      {"xhst,v32bis,mnp5,v42b", "HVM4"},
+      {"INA:bbs.mortal.example", "----"},
+      {"ITN:hst.example:2323", "----"},
+      {"IBN:mnp.example", "----"},
+      {"INA:v32.v42.example,V34", "----"},
+      {"CM,INA:hst.example,HST", "H---"},
+      {"", "----"},
+  };
+  std::string names;
+  for (const Case& c : kCases) {
+    NodeRecord r;
+    read_capabilities(c.flags, r, names);
+    const std::string caps = {r.hst == kOffered ? 'H' : '-', r.v32 == kOffered ? 'V' : '-',
+                              r.mnp == kOffered ? 'M' : '-', r.v42 == kOffered ? '4' : '-'};
+    EXPECT_EQ(caps, c.caps) << c.flags;
+  }
+}
+
 TEST(LineFieldsTest, CapabilityIsAPlainSubstringSearch) {
   EXPECT_EQ(capability("CM,XA,V32B", "V32"), kOffered);
   EXPECT_EQ(capability("XHSTX", "HST"), kOffered);

@@ -53,6 +53,10 @@ TEST_F(OwnReaderTest, LinesAndFields) {
       {"MixedLineEnds", "A,B,C,D\nE,F,G,H\r\nI,J,K,L", {"C|A|B|D|----", "G|E|F|H|----",
                                                       "K|I|J|L|----"}},
       {"CrBeforeLfIsNoPartOfTheFlags", "A,B,C,D,V32\r\n", {"C|A|B|D|--V-"}},
+      {"HostNamesInFlagsCountForNothing",
+       "A,B,C,D,INA:hst.example,ITN:mnp.example:2323,IBN:v32.v42\r\n",
+       {"C|A|B|D|----"}},
+      {"FlagNamesBesideHostNamesCount", "A,B,C,D,INA:x.example,V32B,v42b\r\n", {"C|A|B|D|--V4"}},
       {"EmptyFileHasNoLines", "", {}},
   };
   for (const Case& c : kCases) {
