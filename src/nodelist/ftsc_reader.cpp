@@ -122,7 +122,7 @@ class FtscReader {
     return std::string_view(node_text_, static_cast<std::size_t>(p - node_text_));
   }
 
-  NodeRecord record_;  // the one record buffer, filled afresh for every line taken
+  NodeRecord record_;       // the one record buffer, filled afresh for every line taken
   std::string flag_names_;  // the flags of the line taken, cut to their names, in capitals
   char node_text_[24] = {};
   const Settings& settings_;

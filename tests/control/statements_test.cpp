@@ -230,18 +230,24 @@ TEST_F(StatementsTest, LaterStatementWins) {
 // Every colour keyword in both spellings, with words that name no colour it can take.
 TEST_F(StatementsTest, AWordThatNamesNoColourIsCodeNine) {
   const char* const kColourKeywords[] = {
-      "BACKGROUNDCOLOR", "OURNAMECOLOR",   "HEADERCOLOR", "BORDERCOLOR", "NAMECOLOR",
-      "NUMDIGITCOLOR",   "NUMDASHCOLOR",   "NODEDIGITCOLOR", "NODEDASHCOLOR", "NOCOLOR",
-      "YESCOLOR",        "BAUDCOLOR",      "LASTLINECOLOR",
+      "BACKGROUNDCOLOR", "OURNAMECOLOR", "HEADERCOLOR",    "BORDERCOLOR",   "NAMECOLOR",
+      "NUMDIGITCOLOR",   "NUMDASHCOLOR", "NODEDIGITCOLOR", "NODEDASHCOLOR", "NOCOLOR",
+      "YESCOLOR",        "BAUDCOLOR",    "LASTLINECOLOR",
   };
   struct Case {
     const char* argument;  // as written behind the keyword
     const char* shown;     // the argument in the report: trimmed, case kept
   };
   const Case kEveryKeyword[] = {
-      {"PURPLE", "PURPLE"},       {"purple", "purple"}, {"LIGHT RED", "LIGHT RED"},
-      {"  Light  Red ", "Light  Red"}, {"", ""},          {"   ", ""},
-      {"RED,", "RED,"},           {"REDS", "REDS"},     {"RED\tBLUE", "RED\tBLUE"},
+      {"PURPLE", "PURPLE"},
+      {"purple", "purple"},
+      {"LIGHT RED", "LIGHT RED"},
+      {"  Light  Red ", "Light  Red"},
+      {"", ""},
+      {"   ", ""},
+      {"RED,", "RED,"},
+      {"REDS", "REDS"},
+      {"RED\tBLUE", "RED\tBLUE"},
   };
   for (const char* keyword : kColourKeywords) {
     const std::string colour = keyword;

@@ -68,9 +68,9 @@ TEST(ControlFileGaugeTest, CountsEachLineWithItsOwnLineEnd) {
   for (const std::string& e : console.events) {
     if (e.rfind("[Reading", 0) == 0) gauges.push_back(e);
   }
-  EXPECT_EQ(gauges, (std::vector<std::string>{"[Reading Control File 20]",
-                                              "[Reading Control File 45]",
-                                              "[Reading Control File 50]"}));
+  EXPECT_EQ(gauges,
+            (std::vector<std::string>{"[Reading Control File 20]", "[Reading Control File 45]",
+                                      "[Reading Control File 50]"}));
 }
 
 TEST_F(RunTest, MissingControlFileIsAnOpenFailureAndCreatesNothing) {

@@ -82,11 +82,10 @@ TEST(HostileInputTest, BadInputGivesItsOneOutcome) {
       {"CR-only nodelist is one line", "NODELIST VALE LIST.TXT\r\n",
        "a,b,c,d\rsecond,line,1:1/2,300\r", 0, ""},
       {"LF-only nodelist is read line by line", "NODELIST FTSC LIST.TXT 106\r\n",
-       "Host,106,N,C,S,1-555,300\n,5,Five,C,S,1-555-5,300\nbad line\n", 1,
-       "   bad line"},
+       "Host,106,N,C,S,1-555,300\n,5,Five,C,S,1-555-5,300\nbad line\n", 1, "   bad line"},
       {"CR-only control file is one statement", "BBSNAME Mine\rBOXTYPE 9\r", "", 0, ""},
-      {"LF-only control file is read line by line",
-       ";comment\nNODELIST VALE LIST.TXT\nBOXTYPE 9\n", "", 1, "   You specified: BOXTYPE 9"},
+      {"LF-only control file is read line by line", ";comment\nNODELIST VALE LIST.TXT\nBOXTYPE 9\n",
+       "", 1, "   You specified: BOXTYPE 9"},
   };
   for (const Case& c : kCases) {
     ScratchDir dir;

@@ -142,10 +142,18 @@ TEST(DuplicateFilterTest, ANumberNeedsADigitOneToNine) {
     bool number;
   };
   const Case kCases[] = {
-      {"Unpublished-", false}, {"-Unpublished-", false}, {"000-0-0-0-0", false},
-      {"00-00-000000", false}, {"", false},              {"   ", false},
-      {"PSTN", false},         {"0", false},             {"1", true},
-      {"000-0-0-0-9", true},   {"1-555-0106", true},     {"Call 5", true},
+      {"Unpublished-", false},
+      {"-Unpublished-", false},
+      {"000-0-0-0-0", false},
+      {"00-00-000000", false},
+      {"", false},
+      {"   ", false},
+      {"PSTN", false},
+      {"0", false},
+      {"1", true},
+      {"000-0-0-0-9", true},
+      {"1-555-0106", true},
+      {"Call 5", true},
   };
   for (const Case& c : kCases) EXPECT_EQ(names_a_number(c.phone), c.number) << c.phone;
 }

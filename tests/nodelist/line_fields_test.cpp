@@ -43,10 +43,14 @@ TEST(LineFieldsTest, FlagNameIsTheTextBeforeTheFirstColon) {
     std::string_view flag, name;
   };
   const Case kCases[] = {
-      {"V32B", "V32B"},           {"INA:bbs.mortal.example", "INA"},
-      {"ITN:hst.example:2323", "ITN"}, {"IBN:24555", "IBN"},
-      {":x", ""},                 {"", ""},
-      {"U", "U"},                 {"X:", "X"},
+      {"V32B", "V32B"},
+      {"INA:bbs.mortal.example", "INA"},
+      {"ITN:hst.example:2323", "ITN"},
+      {"IBN:24555", "IBN"},
+      {":x", ""},
+      {"", ""},
+      {"U", "U"},
+      {"X:", "X"},
   };
   for (const Case& c : kCases) EXPECT_EQ(flag_name(c.flag), c.name) << c.flag;
 }
