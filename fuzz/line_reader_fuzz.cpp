@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (reader.read_line(line)) {
       if (got.size() < ends.size() && reader.line_end_size() != ends[got.size()]) std::abort();
       got.push_back(line);
-      if (reader.reader_state() == -1 && got.size() != expected.size()) std::abort();
     }
+    if (reader.read_line(line)) std::abort();  // the end stays the end
   } catch (const vale::GeneralError& e) {
     if (!too_long || e.code != 5) std::abort();
     for (std::size_t i = 0; i < got.size(); ++i) {

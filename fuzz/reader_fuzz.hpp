@@ -55,8 +55,9 @@ inline int fuzz_reader(char entry_type, const std::uint8_t* data, std::size_t si
     if (e.code != kOverflow && e.code != kIllegalFunctionCall) std::abort();
   }
   work.flush();
+  NodeRecord r;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
-    NodeRecord r = work.read(n);
+    work.read(n, r);
     check_text_field(r.name, kNameWidth);
     check_text_field(r.phone, kPhoneWidth);
     check_text_field(r.node_number, kNodeNumberWidth);

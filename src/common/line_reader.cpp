@@ -33,15 +33,15 @@ bool LineReader::fill() {
 }
 
 bool LineReader::read_line(std::string& line) {
-  if (reader_state_ == 1) {
-    reader_state_ = 0;
+  if (state_ == State::kNotStarted) {
+    state_ = State::kReading;
     file_length_ = source_.length();
     next_position_ = 0;
     buffer_.clear();
     scan_ = 0;
     searched_ = 0;
   }
-  if (reader_state_ == -1) return false;
+  if (state_ == State::kDone) return false;
 
   for (;;) {
     const std::size_t pending = buffer_.size() - scan_;
@@ -58,7 +58,7 @@ bool LineReader::read_line(std::string& line) {
       line.assign(begin + scan_, length);
       scan_ += length + line_end_size_;
       searched_ = 0;
-      if (scan_ == buffer_.size() && next_position_ >= file_length_) reader_state_ = -1;
+      if (scan_ == buffer_.size() && next_position_ >= file_length_) state_ = State::kDone;
       return true;
     }
     searched_ = pending;
@@ -67,7 +67,7 @@ bool LineReader::read_line(std::string& line) {
     std::size_t certain = pending - (pending > 0 && buffer_.back() == '\r' ? 1 : 0);
     if (certain > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
     if (!fill()) {
-      reader_state_ = -1;
+      state_ = State::kDone;
       if (pending == 0) return false;
       // The last line has no line end; a CR at its end is an ordinary byte.
       if (pending > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};

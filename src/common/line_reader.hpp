@@ -41,10 +41,6 @@ class LineReader {
   // further line. Throws GeneralError{kIllegalFunctionCall} for a line over kMaxLineLength bytes.
   bool read_line(std::string& line);
 
-  // 1 before the first call, 0 while reading, -1 once the last line has been delivered (set by the
-  // call that delivers it) or the file turned out to hold no line.
-  int reader_state() const { return reader_state_; }
-
   // The bytes of the line end of the line last delivered: 2 for CR LF, 1 for LF, 0 for a last
   // line without one. With the line's length it is what the line took of the file.
   std::size_t line_end_size() const { return line_end_size_; }
@@ -61,7 +57,12 @@ class LineReader {
   std::size_t scan_ = 0;      // where the next line starts in buffer_
   std::size_t searched_ = 0;  // bytes of the pending line already searched for its LF
   std::size_t line_end_size_ = 0;
-  int reader_state_ = 1;
+  enum class State {
+    kNotStarted,  // the file's length is read by the first call
+    kReading,
+    kDone,  // the last line has been delivered, or the file held none
+  };
+  State state_ = State::kNotStarted;
 };
 
 }  // namespace vale

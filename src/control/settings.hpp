@@ -12,13 +12,12 @@ namespace vale {
 inline constexpr std::size_t kMaxNodelistEntries = 100;
 inline constexpr std::size_t kMaxExcludes = 100;
 
-inline constexpr std::size_t kEntryPathWidth = 120;
-inline constexpr std::size_t kEntryFileWidth = 12;
 inline constexpr std::size_t kNetSpecWidth = 10;
 inline constexpr std::size_t kIntroWidth = 70;
 
 // One nodelist to read. The texts are held trimmed; `net_spec` keeps at most kNetSpecWidth bytes.
-// Host file names may be longer than 8.3, so `entry_path` and `entry_file` keep the whole name.
+// Host file names may be longer than 8.3 and paths of any length, so `entry_path` and `entry_file`
+// keep the whole name.
 struct NodelistEntry {
   char entry_type = 'G';  // 'G' for the program's own comma format, 'F' for FTSC
   std::string

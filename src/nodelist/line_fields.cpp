@@ -22,12 +22,6 @@ void blank_out(char& c) {
 }
 }  // namespace
 
-std::string substitute_blanks(std::string_view field) {
-  std::string out(field);
-  for (char& c : out) blank_out(c);
-  return out;
-}
-
 void store_field(std::string& field, std::string_view value, std::size_t width) {
   field.assign(value.substr(0, width));
   for (char& c : field) blank_out(c);

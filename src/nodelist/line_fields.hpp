@@ -14,14 +14,11 @@ namespace vale {
 // Returns false, changing neither, when `rest` holds no comma.
 bool cut_field(std::string_view& rest, std::string_view& field);
 
-// Underscore substitution: returns `field` with every underscore turned into a blank. Every
-// control character (codes 0 to 31) becomes a blank too, so that no nodelist can put escape
-// sequences or line breaks into the goodbye screen. The length stays the same.
-std::string substitute_blanks(std::string_view field);
-
 // Stores `value` in a record's text field the way a reader stores every field: its first `width`
-// bytes, padded with blanks to `width`, each underscore and control character made a blank. The
-// field's storage is reused, so filling the record buffer for every line allocates nothing.
+// bytes, padded with blanks to `width`, each underscore made a blank. Every control character
+// (codes 0 to 31) becomes a blank too, so that no nodelist can put escape sequences or line breaks
+// into the goodbye screen. The field's storage is reused, so filling the record buffer for every
+// line allocates nothing.
 void store_field(std::string& field, std::string_view value, std::size_t width);
 
 // Returns the name of one flag: the text before its first ":", or the whole flag when it holds

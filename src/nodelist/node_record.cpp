@@ -39,12 +39,6 @@ void encode_record(const NodeRecord& record, char* out) {
   put_word(out, kV42Offset, record.v42);
 }
 
-NodeRecord decode_record(const char* in) {
-  NodeRecord r;
-  decode_record(in, r);
-  return r;
-}
-
 void decode_record(const char* in, NodeRecord& r) {
   r.name.assign(in + kNameOffset, kNameWidth);
   r.phone.assign(in + kPhoneOffset, kPhoneWidth);

@@ -43,9 +43,6 @@ struct NodeRecord {
 // Writes the record's 72 bytes to `out`, the capability words least significant byte first.
 void encode_record(const NodeRecord& record, char* out);
 
-// Returns the record held in the 72 bytes at `in`.
-NodeRecord decode_record(const char* in);
-
 // Replaces `record` with the record held in the 72 bytes at `in`, reusing its storage.
 void decode_record(const char* in, NodeRecord& record);
 

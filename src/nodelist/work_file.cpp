@@ -39,12 +39,6 @@ void WorkFile::flush() {
   pending_.clear();
 }
 
-NodeRecord WorkFile::read(std::int64_t n) {
-  NodeRecord record;
-  read(n, record);
-  return record;
-}
-
 void WorkFile::read(std::int64_t n, NodeRecord& record) {
   std::int64_t cached = static_cast<std::int64_t>(cache_.size() / kRecordSize);
   if (cache_.empty() || n < cache_first_ || n >= cache_first_ + cached) {

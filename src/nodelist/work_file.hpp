@@ -26,8 +26,6 @@ class WorkFile {
 
   // Appends a record as record number record_count() + 1.
   void append(const NodeRecord& record);
-  // Returns record n. Requires: 1 <= n <= record_count().
-  NodeRecord read(std::int64_t n);
   // Replaces `record` with record n, reusing its storage. Requires: 1 <= n <= record_count().
   void read(std::int64_t n, NodeRecord& record);
   // The number of records in the file.

@@ -2,7 +2,6 @@
 
 #include "common/text.hpp"
 #include "common/version.hpp"
-#include "screen/box_styles.hpp"
 #include "screen/layout.hpp"
 
 namespace vale {
@@ -10,11 +9,7 @@ namespace vale {
 std::string credit_line() { return std::string("List by Vale ") + kProgramVersion + kMakersNotice; }
 
 void write_footer(const Settings& s, ScreenFiles& files) {
-  files.plain.write(bottom_line(box_style(kPlainBoxStyle)));
-  files.plain.write(kCrLf);
-  files.ansi.write(s.border_color);
-  files.ansi.write(bottom_line(ansi_box_style(s)));
-  files.ansi.write(kCrLf);
+  write_box_line(s, files, bottom_line);
 
   write_both(files, kCrLf);
 
@@ -27,13 +22,15 @@ void write_footer(const Settings& s, ScreenFiles& files) {
   files.ansi.write(kCrLf);
 
   if (s.pause_code.empty()) return;
-  // The prompt is centred without the pause code that follows it.
-  const std::string prompt_blanks(centre_padding(kDisconnectPrompt), ' ');
-  files.plain.write(prompt_blanks + kDisconnectPrompt + s.pause_code);
+  // The prompt is centred without the pause code that follows it. In the ANSI file the key and its
+  // brackets have colours of their own.
+  const std::string prompt = std::string(kPromptPress) + "[" + kPromptKey + "]" + kPromptAction;
+  const std::string prompt_blanks(centre_padding(prompt), ' ');
+  files.plain.write(prompt_blanks + prompt + s.pause_code);
   files.plain.write(kCrLf);
-  files.ansi.write(prompt_blanks + s.header_color + "Press " + s.border_color + "[" + s.name_color +
-                   "Enter" + s.border_color + "]" + s.header_color +
-                   " To Disconnect:" + s.pause_code);
+  files.ansi.write(prompt_blanks + s.header_color + kPromptPress + s.border_color + "[" +
+                   s.name_color + kPromptKey + s.border_color + "]" + s.header_color +
+                   kPromptAction + s.pause_code);
   files.ansi.write(kCrLf);
 }
 

@@ -8,8 +8,11 @@
 
 namespace vale {
 
-// The prompt that asks the caller to hang up, written when PAUSE is on.
-inline constexpr const char* kDisconnectPrompt = "Press [Enter] To Disconnect:";
+// The prompt that asks the caller to hang up, written when PAUSE is on: "Press [Enter] To
+// Disconnect:", in three pieces around the bracketed key.
+inline constexpr const char* kPromptPress = "Press ";
+inline constexpr const char* kPromptKey = "Enter";
+inline constexpr const char* kPromptAction = " To Disconnect:";
 
 // Returns the credit line: "List by Vale ", the program's version and the maker's notice.
 std::string credit_line();

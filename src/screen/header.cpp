@@ -73,16 +73,6 @@ void write_heading_rows(const Settings& settings, ScreenFiles& files) {
   }
 }
 
-// A box line: the plain file in style 0, the ANSI file in the chosen style after the border colour.
-void write_box_line(const Settings& settings, ScreenFiles& files,
-                    std::string (*line_of)(const BoxStyle&)) {
-  files.plain.write(line_of(box_style(kPlainBoxStyle)));
-  files.plain.write(kCrLf);
-  files.ansi.write(settings.border_color);
-  files.ansi.write(line_of(ansi_box_style(settings)));
-  files.ansi.write(kCrLf);
-}
-
 }  // namespace
 
 std::string date_line_text(std::string_view date) {

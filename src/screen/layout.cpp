@@ -1,5 +1,7 @@
 #include "screen/layout.hpp"
 
+#include "common/text.hpp"
+
 namespace vale {
 
 std::string border_line(const BoxStyle& style, char left, char joint, char right) {
@@ -22,6 +24,15 @@ std::string separator_line(const BoxStyle& style) {
 
 std::string bottom_line(const BoxStyle& style) {
   return border_line(style, style.bottom_left, style.bottom_joint, style.bottom_right);
+}
+
+void write_box_line(const Settings& settings, ScreenFiles& files,
+                    std::string (*line_of)(const BoxStyle&)) {
+  files.plain.write(line_of(box_style(kPlainBoxStyle)));
+  files.plain.write(kCrLf);
+  files.ansi.write(settings.border_color);
+  files.ansi.write(line_of(ansi_box_style(settings)));
+  files.ansi.write(kCrLf);
 }
 
 std::size_t centre_padding(std::string_view text) {

@@ -7,15 +7,22 @@
 #include <string>
 #include <string_view>
 
+#include "control/settings.hpp"
 #include "screen/box_styles.hpp"
+#include "screen/screen_files.hpp"
 
 namespace vale {
 
+// The width of the node-number column.
+inline constexpr std::size_t kNodeColumnWidth = 15;
+
 // Column widths in order: board name, telephone number, node number, speed, HST, V32, MNP, V42.
 // Each column is closed by a border character.
-inline constexpr std::array<std::size_t, 8> kColumnWidths = {33, 12, 15, 5, 1, 1, 1, 1};
+inline constexpr std::array<std::size_t, 8> kColumnWidths = {33, 12, kNodeColumnWidth, 5, 1, 1,
+                                                             1,  1};
 
-// A box line is one blank, the left end, and the eight columns with their borders.
+// A box line, and every listing row, is one blank, the left end, and the eight columns with
+// their borders.
 inline constexpr std::size_t kBoxLineLength = 79;
 static_assert(2 + 33 + 12 + 15 + 5 + 4 + 8 == kBoxLineLength);
 
@@ -30,6 +37,12 @@ std::string border_line(const BoxStyle& style, char left, char joint, char right
 std::string top_line(const BoxStyle& style);
 std::string separator_line(const BoxStyle& style);
 std::string bottom_line(const BoxStyle& style);
+
+// Writes a box line to both files: the plain file's in style 0, the ANSI file's in the chosen style
+// after the border colour, each ended by CR LF. `line_of` is top_line, separator_line or
+// bottom_line.
+void write_box_line(const Settings& settings, ScreenFiles& files,
+                    std::string (*line_of)(const BoxStyle&));
 
 // Returns the number of blanks that centre `text` on an 80-column line: (80 - length) / 2, cut
 // toward zero, a text of odd length thus standing one column left of true centre. A text of 80

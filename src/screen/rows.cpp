@@ -8,6 +8,7 @@
 #include "common/text.hpp"
 #include "platform/gauge.hpp"
 #include "screen/box_styles.hpp"
+#include "screen/layout.hpp"
 
 namespace vale {
 
@@ -80,45 +81,35 @@ void put_class_coloured(RowWriter& out, std::string_view text, bool (*is_dash)(c
 // characters, and that block centred in the column (the odd blank goes behind).
 void put_node_column(RowWriter& out, std::string_view node_number, int node_width) {
   const std::size_t column = kNodeColumnWidth;
-  const std::size_t width = static_cast<std::size_t>(std::clamp(node_width, 0, kNodeColumnWidth));
+  const std::size_t width = std::min(static_cast<std::size_t>(std::max(node_width, 0)), column);
   const std::size_t front = (column - width) / 2;
   out.blanks(front);
   out.padded(trimmed(node_number), width);
   out.blanks(column - front - width);
 }
 
-constexpr std::size_t kRowLength = 79;
+}  // namespace
 
-// The pieces of an ANSI row that are the same in every row, put together once per screen.
-struct AnsiPieces {
-  explicit AnsiPieces(const Settings& s) : settings(s) {
-    const char v = ansi_box_style(s).vertical;
-    start = s.border_color + " " + v + " " + s.name_color;
-    separator = s.border_color + v;
-    baud = separator + s.baud_color;
-    yes_mark = s.yes_color + kCheckMark + separator;
-    no_mark = s.no_color + "-" + separator;
-    // A row holds its 79 characters and at most 43 colour sequences: the border and name colours
-    // in front, five separators, a class change at each of the 12 + 15 characters of the telephone
-    // and node columns, the speed colour and two per mark.
-    std::size_t longest = 0;
-    for (const std::string* c :
-         {&s.border_color, &s.name_color, &s.num_dash_color, &s.num_digit_color, &s.node_dash_color,
-          &s.node_digit_color, &s.baud_color, &s.yes_color, &s.no_color}) {
-      longest = std::max(longest, c->size());
-    }
-    room = kRowLength + 43 * longest;
+AnsiRowPieces::AnsiRowPieces(const Settings& s) : settings(s) {
+  const char v = ansi_box_style(s).vertical;
+  start = s.border_color + " " + v + " " + s.name_color;
+  separator = s.border_color + v;
+  baud = separator + s.baud_color;
+  yes_mark = s.yes_color + kCheckMark + separator;
+  no_mark = s.no_color + "-" + separator;
+  // A row holds its 79 characters and at most 43 colour sequences: the border and name colours
+  // in front, five separators, a class change at each of the 12 + 15 characters of the telephone
+  // and node columns, the speed colour and two per mark.
+  std::size_t longest = 0;
+  for (const std::string* c :
+       {&s.border_color, &s.name_color, &s.num_dash_color, &s.num_digit_color, &s.node_dash_color,
+        &s.node_digit_color, &s.baud_color, &s.yes_color, &s.no_color}) {
+    longest = std::max(longest, c->size());
   }
-  const Settings& settings;
-  std::string start;      // border colour, a blank, the vertical, a blank, the name colour
-  std::string separator;  // border colour and the vertical
-  std::string baud;       // the separator and the speed colour
-  std::string yes_mark;   // a protocol offered, with the separator behind it
-  std::string no_mark;    // a protocol not offered, with the separator behind it
-  std::size_t room;       // the longest an ANSI row can be
-};
+  room = kBoxLineLength + 43 * longest;
+}
 
-void append_ansi_row(std::string& row, const AnsiPieces& p, const NodeRecord& record,
+void append_ansi_row(std::string& row, const AnsiRowPieces& p, const NodeRecord& record,
                      int node_width) {
   const Settings& s = p.settings;
   RowWriter out(row, p.room);
@@ -146,18 +137,9 @@ void append_ansi_row(std::string& row, const AnsiPieces& p, const NodeRecord& re
   }
 }
 
-}  // namespace
-
-std::string centre_node_number(std::string_view node_number, int node_width) {
-  std::string column;
-  RowWriter out(column, kNodeColumnWidth);
-  put_node_column(out, node_number, node_width);
-  return column;
-}
-
 void append_plain_row(std::string& row, const NodeRecord& record, int node_width) {
   const char v = box_style(kPlainBoxStyle).vertical;
-  RowWriter out(row, kRowLength);
+  RowWriter out(row, kBoxLineLength);
   out.put(' ');
   out.put(v);
   out.put(' ');
@@ -175,23 +157,6 @@ void append_plain_row(std::string& row, const NodeRecord& record, int node_width
   }
 }
 
-void append_ansi_row(std::string& row, const Settings& settings, const NodeRecord& record,
-                     int node_width) {
-  append_ansi_row(row, AnsiPieces(settings), record, node_width);
-}
-
-std::string plain_row(const NodeRecord& record, int node_width) {
-  std::string row;
-  append_plain_row(row, record, node_width);
-  return row;
-}
-
-std::string ansi_row(const Settings& settings, const NodeRecord& record, int node_width) {
-  std::string row;
-  append_ansi_row(row, settings, record, node_width);
-  return row;
-}
-
 void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
                 ScreenFiles& files) {
   console.line_end();
@@ -199,7 +164,7 @@ void write_rows(const Settings& settings, Console& console, WorkFile& work, int 
   // One record buffer and one buffer per file's row, reused for every row.
   NodeRecord record;
   std::string plain, ansi;
-  const AnsiPieces pieces(settings);
+  const AnsiRowPieces pieces(settings);
   Gauge gauge(console, "Writing Output Files");
   for (std::int64_t i = 1; i <= record_count; ++i) {
     gauge.show(record_count, i);

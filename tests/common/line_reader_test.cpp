@@ -42,7 +42,6 @@ Split plain_split(const std::string& bytes) {
 struct Reading {
   std::vector<std::string> lines;
   std::vector<std::size_t> ends;  // line_end_size after each line
-  bool last_flagged = false;      // reader_state was -1 right after the last line, not before
 };
 
 Reading read_all(const std::string& bytes, std::size_t block_size) {
@@ -50,15 +49,16 @@ Reading read_all(const std::string& bytes, std::size_t block_size) {
   LineReader reader(source, block_size);
   Reading r;
   std::string line;
-  bool early = false;
   while (reader.read_line(line)) {
-    if (reader.reader_state() == -1 && early) ADD_FAILURE() << "line after the last line";
-    early = reader.reader_state() == -1;
     r.lines.push_back(line);
     r.ends.push_back(reader.line_end_size());
   }
-  r.last_flagged = r.lines.empty() || early;
-  EXPECT_EQ(reader.reader_state(), -1);
+  // Past the end every call says so, reads nothing and leaves the line alone.
+  const int reads = source.reads;
+  line = "untouched";
+  EXPECT_FALSE(reader.read_line(line));
+  EXPECT_EQ(line, "untouched");
+  EXPECT_EQ(source.reads, reads);
   return r;
 }
 
@@ -111,7 +111,6 @@ TEST(LineReaderTest, AgreesWithPlainSplitAtEveryBlockSize) {
       Reading r = read_all(c.bytes, block);
       EXPECT_EQ(r.lines, expected.lines) << c.name << " block " << block;
       EXPECT_EQ(r.ends, expected.ends) << c.name << " block " << block;
-      EXPECT_TRUE(r.last_flagged) << c.name << " block " << block;
     }
   }
 }
@@ -241,10 +240,11 @@ TEST(LineReaderTest, ReadsWholeBlocksNotLines) {
 TEST(LineReaderTest, EmptyFileHasNoLines) {
   StringSource source("");
   LineReader reader(source);
-  EXPECT_EQ(reader.reader_state(), 1);
   std::string line = "untouched";
   EXPECT_FALSE(reader.read_line(line));
-  EXPECT_EQ(reader.reader_state(), -1);
+  EXPECT_FALSE(reader.read_line(line));
+  EXPECT_EQ(line, "untouched");
+  EXPECT_EQ(source.reads, 0);
 }
 
 }  // namespace

@@ -28,14 +28,37 @@ TEST(LineFieldsTest, CutFieldTakesTheTextBeforeTheNextComma) {
   }
 }
 
-TEST(LineFieldsTest, SubstituteBlanksTurnsUnderscoresAndControlCharactersIntoBlanks) {
+TEST(LineFieldsTest, StoreFieldTurnsUnderscoresAndControlCharactersIntoBlanks) {
   std::string every_byte;
   for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
   std::string expected = every_byte;
   for (int b = 0; b < 32; ++b) expected[b] = ' ';
   expected['_'] = ' ';
-  EXPECT_EQ(substitute_blanks(every_byte), expected);
-  EXPECT_EQ(substitute_blanks(""), "");
+  std::string field = "reused";
+  store_field(field, every_byte, every_byte.size());
+  EXPECT_EQ(field, expected);
+  store_field(field, "", 0);
+  EXPECT_EQ(field, "");
+}
+
+TEST(LineFieldsTest, StoreFieldCutsAndPadsToTheWidth) {
+  struct Case {
+    const char* name;
+    std::string_view value;
+    std::size_t width;
+    const char* field;
+  };
+  const Case kCases[] = {
+      {"Padded", "ab_c", 6, "ab c  "},
+      {"Cut", "abcdefgh", 5, "abcde"},
+      {"ControlAtTheCut", "abcd\x1b", 5, "abcd "},
+      {"EmptyPadded", "", 3, "   "},
+  };
+  for (const Case& c : kCases) {
+    std::string field(40, 'x');  // the record buffer's earlier field
+    store_field(field, c.value, c.width);
+    EXPECT_EQ(field, c.field) << c.name;
+  }
 }
 
 TEST(LineFieldsTest, FlagNameIsTheTextBeforeTheFirstColon) {

@@ -56,7 +56,8 @@ TEST(NodeRecordTest, LongTextsAreCutToTheirWidths) {
 TEST(NodeRecordTest, ReadBackIsTheRecordWritten) {
   NodeRecord r = board(" Blank in front", "2:2/0");
   r.hst = 300;  // any value other than -1 counts as offered, and must survive the file
-  NodeRecord back = decode_record(encoded(r).data());
+  NodeRecord back = board("Earlier record in the buffer", "9:9/9");
+  decode_record(encoded(r).data(), back);
   EXPECT_EQ(back.name, " Blank in front" + std::string(17, ' '));
   EXPECT_EQ(back.phone, "713-555-0106");
   EXPECT_EQ(back.node_number, "2:2/0" + std::string(10, ' '));
@@ -68,6 +69,13 @@ TEST(NodeRecordTest, ReadBackIsTheRecordWritten) {
   EXPECT_EQ(encoded(back), encoded(r));
 }
 
+// Record n of `work`, read into a record buffer as the filters read it.
+NodeRecord read_back(WorkFile& work, std::int64_t n) {
+  NodeRecord record;
+  work.read(n, record);
+  return record;
+}
+
 TEST(WorkFileTest, RecordsLieAtSeventyTwoByteStepsFromOne) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());
@@ -75,13 +83,13 @@ TEST(WorkFileTest, RecordsLieAtSeventyTwoByteStepsFromOne) {
   const int kCount = 2500;  // more than one buffer of records
   for (int i = 1; i <= kCount; ++i) work.append(board("Board " + std::to_string(i), "1:1/1"));
   EXPECT_EQ(work.record_count(), kCount);
-  EXPECT_EQ(work.read(kCount).name.substr(0, 10), "Board 2500");
-  EXPECT_EQ(work.read(1).name.substr(0, 7), "Board 1");
+  EXPECT_EQ(read_back(work, kCount).name.substr(0, 10), "Board 2500");
+  EXPECT_EQ(read_back(work, 1).name.substr(0, 7), "Board 1");
   work.flush();
   std::string bytes = dir.read(kWorkFileName);
   ASSERT_EQ(bytes.size(), 72u * kCount);
   EXPECT_EQ(bytes.substr(72 * 1233, 10), "Board 1234");
-  EXPECT_EQ(bytes.substr(72 * 1233, 72), encoded(work.read(1234)));
+  EXPECT_EQ(bytes.substr(72 * 1233, 72), encoded(read_back(work, 1234)));
 }
 
 TEST(WorkFileTest, ReplaceWithPutsTheSecondFileInPlace) {
@@ -96,7 +104,7 @@ TEST(WorkFileTest, ReplaceWithPutsTheSecondFileInPlace) {
     work.replace_with(next);
   }
   EXPECT_EQ(work.record_count(), 2);
-  EXPECT_EQ(work.read(2).name.substr(0, 7), "New two");
+  EXPECT_EQ(read_back(work, 2).name.substr(0, 7), "New two");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"VALEWORK.001"});
   work.append(board("Appended", "1:1/4"));
   work.flush();

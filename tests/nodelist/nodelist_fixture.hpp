@@ -45,8 +45,10 @@ inline std::string summary(const NodeRecord& r) {
 inline std::vector<std::string> summaries_of(const std::string& bytes) {
   EXPECT_EQ(bytes.size() % kRecordSize, 0u) << "a work file holds whole records";
   std::vector<std::string> out;
+  NodeRecord record;
   for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
-    out.push_back(summary(decode_record(bytes.data() + at)));
+    decode_record(bytes.data() + at, record);
+    out.push_back(summary(record));
   }
   return out;
 }

@@ -16,7 +16,7 @@ TEST(TranscriptConsoleTest, RowsFollowTheCursor) {
   write_line(console, "banner");
   console.gauge(progress_row("First", 10, 1));
   console.gauge(progress_row("First", 10, 10));  // replaces the row
-  console.line_end();                       // keeps it
+  console.line_end();                            // keeps it
   console.gauge(progress_row("Second", 10, 5));
   console.text("Could NOT find X");  // replaces the gauge
   console.line_end();

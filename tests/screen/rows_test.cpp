@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/layout.hpp"
 #include "screen/screen_fixture.hpp"
 #include "support/recording_console.hpp"
 
@@ -16,6 +17,18 @@ const std::string kCheck = "\xFB";
 std::vector<NodeRecord> example_records() {
   return {board("Example BBS", "503-555-1212", "1:105/42", "9600", true, false, true, false),
           board("Second Board", "503-555-0000", "1:105/100", "2400", false, false, false, false)};
+}
+
+// One row of each file as write_rows builds it.
+std::string plain_row_of(const NodeRecord& record, int node_width) {
+  std::string row;
+  append_plain_row(row, record, node_width);
+  return row;
+}
+std::string ansi_row_of(const Settings& settings, const NodeRecord& record, int node_width) {
+  std::string row;
+  append_ansi_row(row, AnsiRowPieces(settings), record, node_width);
+  return row;
 }
 
 class RowsTest : public ScreenFixture {};
@@ -56,7 +69,7 @@ TEST_F(RowsTest, ExampleRowAnsiPieceByPiece) {
                                 "2400 " + kBorderC + kV + rep(kNoC + "-" + kBorderC + kV, 4));
 }
 
-TEST(CentreNodeNumberTest, BlockOfNodeWidthCentredInFifteen) {
+TEST(NodeColumnTest, BlockOfNodeWidthCentredInFifteen) {
   struct Case {
     const char* name;
     const char* node_number;
@@ -76,8 +89,14 @@ TEST(CentreNodeNumberTest, BlockOfNodeWidthCentredInFifteen) {
       {"WidthAboveFifteenIsFifteen", "1:1/1", 40, "1:1/1          "},
       {"NegativeWidthIsZero", "1:1/1", -3, "               "},
   };
+  // The column stands behind " | ", the name, a border, the telephone number and a border.
+  const std::size_t kNodeColumnAt = 3 + kNameWidth + 1 + kPhoneWidth + 1;
   for (const Case& c : kCases) {
-    EXPECT_EQ(centre_node_number(c.node_number, c.node_width), c.column) << c.name;
+    const NodeRecord r = board("B", "1", c.node_number, "300", false, false, false, false);
+    const std::string row = plain_row_of(r, c.node_width);
+    EXPECT_EQ(row.size(), kBoxLineLength) << c.name;
+    EXPECT_EQ(row.substr(kNodeColumnAt, kNodeColumnWidth), c.column) << c.name;
+    EXPECT_EQ(row.substr(kNodeColumnAt + kNodeColumnWidth, 7), "|300  |") << c.name;
   }
 }
 
@@ -106,7 +125,7 @@ TEST(MarksTest, ColumnsInTheOrderHstV32MnpV42) {
     r.v32 = c.v32;
     r.mnp = c.mnp;
     r.v42 = c.v42;
-    std::string plain = plain_row(r, 5);
+    std::string plain = plain_row_of(r, 5);
     EXPECT_EQ(plain.substr(plain.size() - 8), c.plain_marks) << c.name;
     std::string expected_ansi;
     for (char mark : std::string(c.plain_marks)) {
@@ -114,7 +133,7 @@ TEST(MarksTest, ColumnsInTheOrderHstV32MnpV42) {
       if (mark == '-') expected_ansi += "\x1b[0;31;40m-";
       if (mark == '|') expected_ansi += "\x1b[1;37;40m\xB3";  // │ of style 1
     }
-    std::string ansi = ansi_row(settings, r, 5);
+    std::string ansi = ansi_row_of(settings, r, 5);
     ASSERT_GE(ansi.size(), expected_ansi.size()) << c.name;
     EXPECT_EQ(ansi.substr(ansi.size() - expected_ansi.size()), expected_ansi) << c.name;
   }
@@ -150,7 +169,7 @@ TEST(ClassColouringTest, ColourBeforeEachChangeOfClass) {
   };
   for (const Case& c : kCases) {
     NodeRecord r = board("N", c.phone, c.node_number, "", false, false, false, false);
-    std::string row = ansi_row(s, r, c.node_width);
+    std::string row = ansi_row_of(s, r, c.node_width);
     const std::string v = "\xBA";
     std::string expected = "|B| " + v + " N" + blanks(31) + "|B|" + v + c.phone_field + "|B|" + v +
                            c.node_field + "|B|" + v;
