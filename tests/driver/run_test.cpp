@@ -94,14 +94,12 @@ TEST_F(RunTest, CommandTailNamesTheControlFile) {
 
 TEST_F(RunTest, StaleWorkFilesAreDeletedAndLinksNotFollowed) {
   write_control(";\r\n");
-  dir.write("VALEWORK.001", "stale");
   dir.write("valework.002", "stale");
   dir.write("VALEWORK.XYZ", "stale");
   dir.write("victim", "keep me");
-  ASSERT_EQ(::symlink(dir.file("victim").c_str(), dir.file("VALEWORK.001").c_str()) == 0 ||
-                (std::filesystem::remove(dir.file("VALEWORK.001")),
-                 ::symlink(dir.file("victim").c_str(), dir.file("VALEWORK.001").c_str()) == 0),
-            true);
+  // VALEWORK.001 is a link to a file the run must not touch.
+  const int linked = ::symlink(dir.file("victim").c_str(), dir.file("VALEWORK.001").c_str());
+  ASSERT_EQ(linked, 0);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(dir.read("victim"), "keep me");
   EXPECT_EQ(dir.names(),

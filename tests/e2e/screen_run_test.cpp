@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/scratch.hpp"
+#include "support/screen_bytes.hpp"
 
 namespace vale {
 namespace {
@@ -13,54 +14,22 @@ using testing::rows_of;
 using testing::run_binary;
 using testing::ScratchDir;
 
+// The screen of a run without boards: the header of an empty board name, the bottom of the box
+// right below it and the credit line.
 const std::string kEmptyListPlain =
-    "\r\n"
-    "                             Thank you for calling\r\n"
-    "\r\n"
-    "                                        \r\n"
-    "\r\n"
-    "                          Now try some of these other\r\n"
-    "                          fine bulletin board systems\r\n"
-    "\r\n"
-    "                 (This list was last updated on March 07, 1992)\r\n"
-    "\r\n"
-    " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
-    " |                                 |            |               |     |H|V|M|V|\r\n"
-    " |         BBS System Name         |Phone Number|  Node Number  |Baud |S|3|N|4|\r\n"
-    " |                                 |            |               |     |T|2|P|2|\r\n"
-    " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
+    testing::expected_plain_header("") +
     " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
     "\r\n"
     "             List by Vale V2.10 - written by the ValeWriter authors\r\n";
 
 // The ANSI file of the same run: the default colours and box style 2.
 std::string empty_list_ansi() {
-  const std::string hc = "\x1b[1;36;40m", bc = "\x1b[1;37;40m", v = "\xBA";
-  auto box = [](char left, char joint, char right) {
-    std::string j(1, joint);
-    std::string line = " " + std::string(1, left) + std::string(33, '\xCD') + j +
-                       std::string(12, '\xCD') + j + std::string(15, '\xCD') + j +
-                       std::string(5, '\xCD') + j;
-    for (int i = 0; i < 3; ++i) line += "\xCD" + j;
-    return line + "\xCD" + std::string(1, right);
-  };
-  auto heading = [&](const std::string& text) { return hc + text + bc + v; };
-  const std::string empty_headings = bc + " " + v + std::string(33, ' ') + v +
-                                     std::string(12, ' ') + v + std::string(15, ' ') + v +
-                                     std::string(5, ' ') + v;
-  return "\x1b[40m\r\n" + hc + std::string(29, ' ') + "Thank you for calling\r\n\r\n" +
-         "\x1b[1;33;40m" + std::string(40, ' ') + "\r\n\r\n" + hc + std::string(26, ' ') +
-         "Now try some of these other\r\n" + hc + std::string(26, ' ') +
-         "fine bulletin board systems\r\n\r\n" + hc + std::string(17, ' ') +
-         "(This list was last updated on March 07, 1992)\r\n\r\n" + bc +
-         box('\xC9', '\xCB', '\xBB') + "\r\n" + empty_headings + heading("H") + heading("V") +
-         heading("M") + heading("V") + "\r\n" + bc + " " + v +
-         heading("         BBS System Name         ") + heading("Phone Number") +
-         heading("  Node Number  ") + heading("Baud ") + heading("S") + heading("3") +
-         heading("N") + heading("4") + "\r\n" + empty_headings + heading("T") + heading("2") +
-         heading("P") + heading("2") + "\r\n" + bc + box('\xCC', '\xCE', '\xB9') + "\r\n" + bc +
-         box('\xC8', '\xCA', '\xBC') + "\r\n\r\n" + std::string(13, ' ') +
-         "\x1b[1;33;40mList by Vale V2.10 - written by the ValeWriter authors\r\n";
+  using testing::kBorderC;
+  const std::string h = "\xCD";
+  return testing::expected_ansi_header("") + kBorderC + " \xC8" + testing::rep(h, 33) + "\xCA" +
+         testing::rep(h, 12) + "\xCA" + testing::rep(h, 15) + "\xCA" + testing::rep(h, 5) + "\xCA" +
+         testing::rep(h + "\xCA", 3) + h + "\xBC\r\n\r\n" + testing::blanks(13) +
+         testing::kLastLineC + "List by Vale V2.10 - written by the ValeWriter authors\r\n";
 }
 
 class ScreenRunTest : public testing::RunFixture {};

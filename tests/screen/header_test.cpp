@@ -10,53 +10,16 @@ namespace {
 
 using namespace vale::testing;
 
-// The first fifteen lines of the plain file of "The Example Board" on 03-07-1992.
-const std::vector<std::string> kExamplePlainHeader = {
-    "",
-    "                             Thank you for calling",
-    "",
-    "                               The Example Board",
-    "",
-    "                          Now try some of these other",
-    "                          fine bulletin board systems",
-    "",
-    "                 (This list was last updated on March 07, 1992)",
-    "",
-    " +---------------------------------+------------+---------------+-----+-+-+-+-+",
-    " |                                 |            |               |     |H|V|M|V|",
-    " |         BBS System Name         |Phone Number|  Node Number  |Baud |S|3|N|4|",
-    " |                                 |            |               |     |T|2|P|2|",
-    " +---------------------------------+------------+---------------+-----+-+-+-+-+",
-};
-
-// The same lines of the ANSI file: default colours, box style 2.
+// The first fifteen lines of the files of "The Example Board" on 03-07-1992.
+std::vector<std::string> header_lines(const std::string& header) {
+  std::vector<std::string> lines = lines_of(header);
+  lines.pop_back();  // what follows the last CR LF
+  return lines;
+}
+const std::vector<std::string> kExamplePlainHeader =
+    header_lines(expected_plain_header("The Example Board"));
 std::vector<std::string> example_ansi_header() {
-  const std::string v = "\xBA";  // ║
-  const std::string h = "\xCD";  // ═
-  auto heading = [&](const std::string& text) { return kHeaderC + text + kBorderC + v; };
-  return {
-      "\x1b[40m",
-      kHeaderC + blanks(29) + "Thank you for calling",
-      "",
-      kOurName + blanks(31) + "The Example Board",
-      "",
-      kHeaderC + blanks(26) + "Now try some of these other",
-      kHeaderC + blanks(26) + "fine bulletin board systems",
-      "",
-      kHeaderC + blanks(17) + "(This list was last updated on March 07, 1992)",
-      "",
-      kBorderC + " \xC9" + rep(h, 33) + "\xCB" + rep(h, 12) + "\xCB" + rep(h, 15) + "\xCB" +
-          rep(h, 5) + "\xCB" + rep(h + "\xCB", 3) + h + "\xBB",
-      kBorderC + " " + v + blanks(33) + v + blanks(12) + v + blanks(15) + v + blanks(5) + v +
-          heading("H") + heading("V") + heading("M") + heading("V"),
-      kBorderC + " " + v + heading("         BBS System Name         ") + heading("Phone Number") +
-          heading("  Node Number  ") + heading("Baud ") + heading("S") + heading("3") +
-          heading("N") + heading("4"),
-      kBorderC + " " + v + blanks(33) + v + blanks(12) + v + blanks(15) + v + blanks(5) + v +
-          heading("T") + heading("2") + heading("P") + heading("2"),
-      kBorderC + " \xCC" + rep(h, 33) + "\xCE" + rep(h, 12) + "\xCE" + rep(h, 15) + "\xCE" +
-          rep(h, 5) + "\xCE" + rep(h + "\xCE", 3) + h + "\xB9",
-  };
+  return header_lines(expected_ansi_header("The Example Board"));
 }
 
 std::vector<std::string> first_lines(const std::vector<std::string>& lines, std::size_t n) {
@@ -71,9 +34,8 @@ TEST_F(HeaderTest, ExampleBoardPlainFile) {
   write_screen();
   EXPECT_EQ(first_lines(plain_lines, 15), kExamplePlainHeader);
   // Every header line is whole: the file so far ends with CR LF after each of the 15 lines.
-  std::string joined;
-  for (const std::string& line : kExamplePlainHeader) joined += line + "\r\n";
-  EXPECT_EQ(plain.substr(0, joined.size()), joined);
+  const std::string header = expected_plain_header("The Example Board");
+  EXPECT_EQ(plain.substr(0, header.size()), header);
 }
 
 TEST_F(HeaderTest, ExampleBoardAnsiFile) {

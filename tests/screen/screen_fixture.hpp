@@ -22,32 +22,9 @@
 #include "screen/rows.hpp"
 #include "screen/screen_files.hpp"
 #include "support/scratch.hpp"
+#include "support/screen_bytes.hpp"
 
 namespace vale::testing {
-
-// The default colours once the header has completed them, as the ANSI file holds them.
-inline const std::string kEsc = "\x1b";
-inline const std::string kOurName = "\x1b[1;33;40m";
-inline const std::string kHeaderC = "\x1b[1;36;40m";
-inline const std::string kBorderC = "\x1b[1;37;40m";
-inline const std::string kNameC = "\x1b[1;32;40m";
-inline const std::string kNumDigitC = "\x1b[1;35;40m";
-inline const std::string kNumDashC = "\x1b[0;33;40m";
-inline const std::string kNodeDigitC = "\x1b[1;31;40m";
-inline const std::string kNodeDashC = "\x1b[0;35;40m";
-inline const std::string kNoC = "\x1b[0;31;40m";
-inline const std::string kYesC = "\x1b[1;33;40m";
-inline const std::string kBaudC = "\x1b[1;34;40m";
-inline const std::string kLastLineC = "\x1b[1;33;40m";
-
-// `s` repeated `n` times.
-inline std::string rep(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 // The lines of `bytes` split at CR LF. The part after the last CR LF is the last element, so a
 // file that ends with CR LF ends with an empty element.

@@ -26,21 +26,7 @@ TEST_F(ScreenTest, WholePlainFileOfOneBoard) {
   records = {board("Example BBS", "503-555-1212", "1:105/42", "9600", true, false, true, false)};
   write_screen();
   const std::string expected =
-      "\r\n"
-      "                             Thank you for calling\r\n"
-      "\r\n"
-      "                                    My Board\r\n"
-      "\r\n"
-      "                          Now try some of these other\r\n"
-      "                          fine bulletin board systems\r\n"
-      "\r\n"
-      "                 (This list was last updated on March 07, 1992)\r\n"
-      "\r\n"
-      " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
-      " |                                 |            |               |     |H|V|M|V|\r\n"
-      " |         BBS System Name         |Phone Number|  Node Number  |Baud |S|3|N|4|\r\n"
-      " |                                 |            |               |     |T|2|P|2|\r\n"
-      " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
+      expected_plain_header("My Board") +
       " | Example BBS                     |503-555-1212|   1:105/42    |9600 |o|-|o|-|\r\n"
       " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
       "\r\n"
