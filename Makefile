@@ -57,14 +57,18 @@ install: build
 package: build
 	cmake --build --preset release --target package
 
-# Compiles and filters generated FTSC nodelists of 10,000 and 100,000 boards; prints boards per
-# second and the peak resident memory of each size, measured in a process of its own.
+# Compiles and filters generated FTSC nodelists of 10,000 and 100,000 boards (boards per second
+# and peak resident memory of each pass); then whole runs of 100,000 and 1,000,000 boards as a
+# ratio to their durable floor and to `cat`, with their peak resident memory; then the search of
+# a ".###" series beside 10,000 files.
 bench:
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	build/bench/bench/nodelist_bench 10000
 	build/bench/bench/nodelist_bench 100000
-	build/bench/bench/full_run_bench build/bench/valewriter 10000 100000
+	build/bench/bench/full_run_bench build/bench/valewriter build/bench/bench/durable_floor \
+	  100000 1000000
+	build/bench/bench/series_search_bench 10000
 
 clean:
 	rm -rf build

@@ -21,7 +21,7 @@ std::string telephone(int serial) {
 
 }  // namespace
 
-void write_ftsc_nodelist(std::ostream& out, int boards) {
+void write_ftsc_nodelist(std::ostream& out, int boards, Phones phones) {
   out << ";A Generated nodelist with " << boards << " boards\r\n;A\r\n";
   out << "Zone,1,Generated_Zone,Anywhere,Zone_Coordinator,1-555-555-0001,9600,CM,XA\r\n";
   int serial = 0;
@@ -49,10 +49,11 @@ void write_ftsc_nodelist(std::ostream& out, int boards) {
       } else {
         out << "," << node;
       }
-      const int phone_serial = serial % 25 == 24 ? serial - 1 : serial;
+      const bool repeats = phones == Phones::kSomeRepeated;
+      const int phone_serial = repeats && serial % 25 == 24 ? serial - 1 : serial;
+      const bool unpublished = repeats && node % 17 == 0 && node > 0;
       out << ",Board_" << serial << "_of_Net_" << net << ",City_" << node % 300 << ",Sysop_"
-          << serial << ","
-          << (node % 17 == 0 && node > 0 ? "-Unpublished-" : telephone(phone_serial))
+          << serial << "," << (unpublished ? "-Unpublished-" : telephone(phone_serial))
           << ",9600,CM,XA";
       if (serial % 3 == 0) out << ",V32B,V42B";
       if (serial % 7 == 0) out << ",HST";

@@ -10,12 +10,17 @@
 namespace vale::bench {
 
 // How many nets the boards are spread over; each is selected by one net selector.
-inline constexpr int kSelectedNets = 50;
+inline constexpr int kSelectedNets = 100;
+
+// Which telephone numbers the generated boards have.
+enum class Phones {
+  kSomeRepeated,  // every 25th board repeats the number before it, private boards are unpublished
+  kAllDistinct,   // every board a number of its own: the most the duplicate filter must remember
+};
 
 // Writes a nodelist of `boards` selected board lines (CR LF line ends, the end-of-file byte last)
-// to `out`. Every 25th board repeats the telephone number of the board before it, so the
-// duplicate filter has work to do.
-void write_ftsc_nodelist(std::ostream& out, int boards);
+// to `out`. With kSomeRepeated the duplicate filter has work to do.
+void write_ftsc_nodelist(std::ostream& out, int boards, Phones phones = Phones::kSomeRepeated);
 
 // The net selectors ("1:100" ...) that select every board of the generated nodelist.
 std::vector<std::string> selected_net_specs();

@@ -1,6 +1,10 @@
-// Times whole runs of the program on generated nodelists and compares them with `cat` over the
-// same input and output bytes, the floor no run can beat: full_run_bench BINARY BOARDS...
-// Each run is a process of its own, so its peak resident memory is its own.
+// Times whole runs of the program on generated nodelists beside the durable floor of the same
+// work (durable_floor: read the nodelist, write both screens' bytes, flush them and rename them
+// into place) and beside `cat` of the same input and output bytes:
+// full_run_bench BINARY FLOOR BOARDS...
+// Run, floor and cat take turns, round after round, and each ratio is the median of the ratios
+// of its rounds, so a machine that others share slows all three alike. Each run is a process of
+// its own, so its peak resident memory is its own.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -20,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vale::bench::Phones;
 
 struct Measure {
   double seconds;
@@ -51,16 +56,10 @@ Measure run_once(const std::string& dir, const std::vector<std::string>& argv,
           WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-// The median of five runs (the peak is the largest seen).
-Measure median_of_five(const std::string& dir, const std::vector<std::string>& argv,
-                       const std::string& out_path) {
-  std::vector<Measure> runs;
-  for (int i = 0; i < 5; ++i) runs.push_back(run_once(dir, argv, out_path));
-  std::sort(runs.begin(), runs.end(),
-            [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-  Measure m = runs[2];
-  for (const Measure& r : runs) m.peak_kib = std::max(m.peak_kib, r.peak_kib);
-  return m;
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 void write_own_nodelist(const std::string& path, int boards) {
@@ -73,63 +72,109 @@ void write_own_nodelist(const std::string& path, int boards) {
 }
 
 struct Scenario {
-  const char* name;
+  std::string name;
   std::string control;
   std::string input;  // the nodelist the run reads
 };
 
+// The rounds of run, floor and cat for one scenario, and the line of the table. Returns false
+// when the run fails or a round's screens differ from the first run's.
+bool measure(const Scenario& s, const std::string& dir, const std::string& binary,
+             const std::string& floor_program, int boards, int rounds) {
+  std::ofstream(dir + "/VALE.CTL", std::ios::binary) << s.control;
+  const std::string console = dir + "/console.txt";
+  Measure first = run_once(dir, {binary}, console);
+  if (first.status != 0) {
+    std::fprintf(stderr, "%s: exit status %d\n", s.name.c_str(), first.status);
+    return false;
+  }
+  // The floor writes the very bytes of the run's screens, taken from copies of them.
+  fs::copy_file(dir + "/GOODBYE.ASC", dir + "/PLAIN.REF", fs::copy_options::overwrite_existing);
+  fs::copy_file(dir + "/GOODBYE.ANS", dir + "/ANSI.REF", fs::copy_options::overwrite_existing);
+  const std::vector<std::string> floor_argv = {floor_program, s.input,       "PLAIN.REF",
+                                               "ANSI.REF",    "GOODBYE.ASC", "GOODBYE.ANS"};
+  const std::vector<std::string> cat_argv = {"cat", s.input, "GOODBYE.ASC", "GOODBYE.ANS"};
+  if (run_once(dir, floor_argv, console).status != 0) {
+    std::fprintf(stderr, "%s: the floor failed\n", s.name.c_str());
+    return false;
+  }
+
+  std::vector<double> run_s, floor_s, cat_s, to_floor, to_cat;
+  long peak_kib = first.peak_kib;
+  for (int r = 0; r < rounds; ++r) {
+    Measure run = run_once(dir, {binary}, console);
+    if (run.status != 0) return false;
+    // Compared by another process: a child's peak memory counts the parent's, so it stays small.
+    if (r == 0 && (run_once(dir, {"cmp", "-s", "GOODBYE.ASC", "PLAIN.REF"}, console).status != 0 ||
+                   run_once(dir, {"cmp", "-s", "GOODBYE.ANS", "ANSI.REF"}, console).status != 0)) {
+      std::fprintf(stderr, "%s: a second run wrote other bytes\n", s.name.c_str());
+      return false;
+    }
+    Measure floor = run_once(dir, floor_argv, console);
+    Measure cat = run_once(dir, cat_argv, dir + "/copy.bin");
+    if (floor.status != 0 || cat.status != 0) return false;
+    peak_kib = std::max(peak_kib, run.peak_kib);
+    run_s.push_back(run.seconds);
+    floor_s.push_back(floor.seconds);
+    cat_s.push_back(cat.seconds);
+    to_floor.push_back(run.seconds / floor.seconds);
+    to_cat.push_back(run.seconds / cat.seconds);
+  }
+  const double in_mb = static_cast<double>(fs::file_size(dir + "/" + s.input)) / 1e6;
+  const double out_mb = static_cast<double>(fs::file_size(dir + "/GOODBYE.ASC") +
+                                            fs::file_size(dir + "/GOODBYE.ANS")) /
+                        1e6;
+  std::printf("%-26s %8d %7.1f %7.1f %8.1f %8.1f %8.2f %8.1f %6.2f %9.1f\n", s.name.c_str(), boards,
+              in_mb, out_mb, median(run_s) * 1e3, median(floor_s) * 1e3, median(to_floor),
+              median(cat_s) * 1e3, median(to_cat), static_cast<double>(peak_kib) / 1024.0);
+  std::fflush(stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: full_run_bench BINARY BOARDS...\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: full_run_bench BINARY FLOOR BOARDS...\n");
     return 2;
   }
   const std::string binary = fs::absolute(argv[1]).string();
-  std::printf("%-22s %8s %8s %7s %7s %9s %10s %8s %9s %8s %6s\n", "run", "boards", "rows", "in MB",
-              "out MB", "wall ms", "boards/s", "MB/s", "peak KiB", "cat ms", "x cat");
-  for (int a = 2; a < argc; ++a) {
+  const std::string floor_program = fs::absolute(argv[2]).string();
+  std::printf("%-26s %8s %7s %7s %8s %8s %8s %8s %6s %9s\n", "run (100 nets, 100 EXCLUDE)",
+              "boards", "in MB", "out MB", "run ms", "floor ms", "x floor", "cat ms", "x cat",
+              "peak MiB");
+  for (int a = 3; a < argc; ++a) {
     const int boards = std::atoi(argv[a]);
+    const int rounds = boards >= 1000000 ? 5 : 9;
     char tmpl[] = "/tmp/valewriter-bench-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
     {
       std::ofstream out(dir + "/NODELIST.001", std::ios::binary);
       vale::bench::write_ftsc_nodelist(out, boards);
+      std::ofstream distinct(dir + "/DISTINCT.001", std::ios::binary);
+      vale::bench::write_ftsc_nodelist(distinct, boards, Phones::kAllDistinct);
     }
-    write_own_nodelist(dir + "/LIST.TXT", boards);
     std::string nets;
     for (const std::string& net_text : vale::bench::selected_net_specs()) nets += " " + net_text;
     std::string excludes;
     for (const std::string& node : vale::bench::some_node_numbers(boards, 100)) {
       excludes += "EXCLUDE " + node + "\r\n";
     }
-    const std::string ftsc = "BBSNAME Bench\r\nNODELIST FTSC NODELIST.001" + nets + "\r\n";
-    const Scenario scenarios[] = {
-        {"FTSC, every net", ftsc, "NODELIST.001"},
-        {"FTSC, NODUPE+EXCLUDE", ftsc + "NODUPE\r\n" + excludes, "NODELIST.001"},
-        {"own format", "BBSNAME Bench\r\nNODELIST VALE LIST.TXT\r\n", "LIST.TXT"},
+    const std::string head = "BBSNAME Bench\r\n" + excludes;
+    std::vector<Scenario> scenarios = {
+        {"FTSC", head + "NODELIST FTSC NODELIST.001" + nets + "\r\n", "NODELIST.001"},
+        {"FTSC, NODUPE", head + "NODUPE\r\nNODELIST FTSC NODELIST.001" + nets + "\r\n",
+         "NODELIST.001"},
+        {"FTSC, NODUPE, all distinct",
+         head + "NODUPE\r\nNODELIST FTSC DISTINCT.001" + nets + "\r\n", "DISTINCT.001"},
     };
+    if (boards <= 100000) {
+      write_own_nodelist(dir + "/LIST.TXT", boards);
+      scenarios.push_back(
+          {"own format", "BBSNAME Bench\r\nNODELIST VALE LIST.TXT\r\n", "LIST.TXT"});
+    }
     for (const Scenario& s : scenarios) {
-      std::ofstream(dir + "/VALE.CTL", std::ios::binary) << s.control;
-      Measure run = median_of_five(dir, {binary}, dir + "/console.txt");
-      if (run.status != 0) {
-        std::fprintf(stderr, "%s: exit status %d\n", s.name, run.status);
-        return 1;
-      }
-      const double in_mb = static_cast<double>(fs::file_size(dir + "/" + s.input)) / 1e6;
-      const double out_mb = static_cast<double>(fs::file_size(dir + "/GOODBYE.ASC") +
-                                                fs::file_size(dir + "/GOODBYE.ANS")) /
-                            1e6;
-      std::ifstream plain(dir + "/GOODBYE.ASC", std::ios::binary);
-      long lines = 0;
-      for (std::string l; std::getline(plain, l);) ++lines;
-      const long rows = lines - 18;  // less the header's 15 lines and the footer's 3
-      Measure floor =
-          median_of_five(dir, {"cat", s.input, "GOODBYE.ASC", "GOODBYE.ANS"}, dir + "/copy.bin");
-      std::printf("%-22s %8d %8ld %7.2f %7.2f %9.1f %10.0f %8.1f %9ld %8.1f %6.2f\n", s.name,
-                  boards, rows, in_mb, out_mb, run.seconds * 1e3, boards / run.seconds,
-                  in_mb / run.seconds, run.peak_kib, floor.seconds * 1e3,
-                  run.seconds / floor.seconds);
+      if (!measure(s, dir, binary, floor_program, boards, rounds)) return 1;
     }
     fs::remove_all(dir);
   }

@@ -13,6 +13,7 @@
 #include <streambuf>
 #include <string>
 
+#include "bench_host.hpp"
 #include "control/settings.hpp"
 #include "ftsc_generator.hpp"
 #include "nodelist/compilation.hpp"
@@ -20,25 +21,10 @@
 #include "nodelist/exclusion_filter.hpp"
 #include "nodelist/formatting_pass.hpp"
 #include "nodelist/work_file.hpp"
-#include "platform/clock.hpp"
-#include "platform/console.hpp"
-#include "platform/file_system.hpp"
-#include "platform/host.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A console that shows nothing, so the terminal does not take part in the timing.
-class SilentConsole : public vale::Console {
- public:
-  void text(std::string_view) override {}
-  void line_end() override {}
-  void bell() override {}
-  void gauge(std::string_view) override {}
-  void set_banner_colour() override {}
-  void finish() override {}
-};
 
 long peak_rss_kib() {
   rusage usage{};
@@ -79,10 +65,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   try {
-    vale::FileSystem files(scratch, scratch);
-    SilentConsole console;
-    vale::FixedClock clock{"12-31-1992", 36000.0};
-    vale::Host host{files, console, clock};
+    vale::bench::BenchHost bench_host(scratch);
+    vale::Host& host = bench_host.host;
     vale::Settings settings = vale::init_settings();
     for (const std::string& net_text : vale::bench::selected_net_specs()) {
       settings.nodelist_entries.push_back({'F', "C:\\", "NODELIST.365", net_text});
@@ -94,7 +78,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(nodelist_bytes), settings.nodelist_entry_count(),
                 settings.exclude_count());
     std::printf("  %-22s %37s peak RSS %7ld KiB\n", "before the run", "", peak_rss_kib());
-    vale::WorkFile work(files, vale::kWorkFileName);
+    vale::WorkFile work(host.files, vale::kWorkFileName);
     std::int64_t before = 0;
     double total = 0;
     double t = seconds_of([&] { vale::compile_nodelists(settings, host, work); });
@@ -110,7 +94,7 @@ int main(int argc, char** argv) {
     print_pass("duplicate filter", before, work.record_count(), t);
     before = work.record_count();
     int node_width = 0;
-    t = seconds_of([&] { node_width = vale::formatting_pass(console, work); });
+    t = seconds_of([&] { node_width = vale::formatting_pass(host.console, work); });
     total += t;
     print_pass("formatting pass", before, before, t);
     std::printf("  %-22s %8d -> %8lld boards %9.3f s %12.0f boards/s   node width %d\n", "all",
