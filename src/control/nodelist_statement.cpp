@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <vector>
 
 #include "common/number.hpp"
@@ -110,12 +111,18 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
 
   // The newest file of the series: today's number, then each day back to 001, then from 366 down
   // to the day after today, so a list from late last year is found early in January.
+  // The directory is read once for all 366 days: only a day whose name it lists, in any letter
+  // case, is tested, so a directory of many files is not searched again for every missing day.
+  std::unordered_set<std::string> listed;
+  for (const std::string& entry : host.files.entry_names(path)) listed.insert(to_upper(entry));
   const std::string base = file.substr(0, file.size() - kSeriesSuffix.size());
   for (int i = 0; i < kDaysInSearch; ++i) {
     int day = today - i;
     if (day < 1) day += kDaysInSearch;
     std::string candidate = base + "." + three_digit_text(day);
-    if (host.files.exists(path + candidate)) return {path, std::move(candidate)};
+    if (listed.count(candidate) != 0 && host.files.exists(path + candidate)) {
+      return {path, std::move(candidate)};
+    }
   }
   report_control_error(ControlFaultCode::kNodelistNotFound, path + file);
 }

@@ -259,6 +259,18 @@ std::unique_ptr<InputFile> FileSystem::open_input(std::string_view dos_name) con
 
 bool FileSystem::exists(std::string_view dos_name) const { return open_input(dos_name) != nullptr; }
 
+std::vector<std::string> FileSystem::entry_names(std::string_view dos_dir) const {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(host_path(dos_dir).c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(d);
+  return names;
+}
+
 std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name) const {
   // Through a symbolic link the file it points to is replaced; the link itself stays.
   std::string target = final_link_target(host_path(dos_name));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/line_reader.hpp"
 
@@ -113,6 +114,9 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> open_input(std::string_view dos_name) const;
   // Tells whether a file can be opened for reading (a directory, device or FIFO counts as missing).
   virtual bool exists(std::string_view dos_name) const;
+  // Returns the names of the entries of the directory `dos_dir` names (the working directory when
+  // it is empty), found as host_path finds it; none when it cannot be read.
+  virtual std::vector<std::string> entry_names(std::string_view dos_dir) const;
   // Starts an output file that will replace `dos_name` (through a symbolic link, the file the
   // link leads to); returns null when it cannot be created: its directory is missing or not
   // writable, it is a directory, or it exists and may not be written.

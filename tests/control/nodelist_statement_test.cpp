@@ -194,7 +194,7 @@ TEST_F(NodelistStatementTest, OneStatementMayListAHundredNetsButNotMore) {
   EXPECT_EQ(settings.nodelist_entries[99].net_spec, "100");
 }
 
-// A file system that records every existence test.
+// A file system that records every existence test and every reading of a directory.
 class RecordingFileSystem : public FileSystem {
  public:
   using FileSystem::FileSystem;
@@ -202,7 +202,12 @@ class RecordingFileSystem : public FileSystem {
     tried.emplace_back(dos_name);
     return FileSystem::exists(dos_name);
   }
+  std::vector<std::string> entry_names(std::string_view dos_dir) const override {
+    listed.emplace_back(dos_dir);
+    return FileSystem::entry_names(dos_dir);
+  }
   mutable std::vector<std::string> tried;
+  mutable std::vector<std::string> listed;
 };
 
 // Finds a ".###" series in `dir` on `date`.
@@ -210,6 +215,7 @@ struct SearchResult {
   std::string file;                      // empty when nothing was found
   std::optional<ControlFaultCode> code;  // the fault's code when nothing was found
   std::vector<std::string> tried;
+  std::vector<std::string> listed;
 };
 
 SearchResult search(const ScratchDir& dir, const std::string& date, const std::string& name) {
@@ -228,6 +234,7 @@ SearchResult search(const ScratchDir& dir, const std::string& date, const std::s
   }
   EXPECT_EQ(out.str(), "") << "a series search prints nothing";
   result.tried = files.tried;
+  result.listed = files.listed;
   return result;
 }
 
@@ -261,18 +268,22 @@ TEST(NodelistSearchTest, TakesTheNewestCountingBackFromToday) {
   }
 }
 
-TEST(NodelistSearchTest, TriesEveryDayOnceAndStopsAtTheFirstFound) {
+TEST(NodelistSearchTest, ReadsTheDirectoryOnceAndTestsOnlyTheDaysItLists) {
   ScratchDir dir;
+  dir.write("FIDO/OTHER.005", "");
   SearchResult none = search(dir, "01-05-1992", "C:\\FIDO\\NODELIST.###");
   EXPECT_EQ(none.code, ControlFaultCode::kNodelistNotFound);
-  std::vector<int> order = {5, 4, 3, 2, 1};
-  for (int day = 366; day >= 6; --day) order.push_back(day);
-  EXPECT_EQ(none.tried, series("C:\\FIDO\\NODELIST", order));
+  EXPECT_EQ(none.listed, std::vector<std::string>{"C:\\FIDO\\"});
+  EXPECT_EQ(none.tried, std::vector<std::string>{});
 
+  // A listed day that is no readable file (here a directory) is tested and passed over.
+  std::filesystem::create_directories(dir.file("FIDO/nodelist.004"));
   dir.write("FIDO/NODELIST.003", "");
+  dir.write("FIDO/NODELIST.002", "");
   SearchResult found = search(dir, "01-05-1992", "C:\\FIDO\\NODELIST.###");
   EXPECT_EQ(found.file, "C:\\FIDO\\NODELIST.003");
-  EXPECT_EQ(found.tried, series("C:\\FIDO\\NODELIST", {5, 4, 3}));
+  EXPECT_EQ(found.listed, std::vector<std::string>{"C:\\FIDO\\"});
+  EXPECT_EQ(found.tried, series("C:\\FIDO\\NODELIST", {4, 3}));
 }
 
 TEST(NodelistSearchTest, APlainNameIsTestedOnce) {
@@ -281,6 +292,7 @@ TEST(NodelistSearchTest, APlainNameIsTestedOnce) {
   SearchResult r = search(dir, "01-05-1992", "local.txt");
   EXPECT_EQ(r.file, "LOCAL.TXT");
   EXPECT_EQ(r.tried, std::vector<std::string>{"LOCAL.TXT"});
+  EXPECT_TRUE(r.listed.empty()) << "a plain name needs no reading of the directory";
 }
 
 TEST(NodelistSearchTest, FindsTheRealWeeklySeries) {

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/failure.hpp"
 #include "support/scratch.hpp"
@@ -45,6 +48,25 @@ TEST(FileSystemTest, ExactMatchWinsThenByteOrder) {
   FileSystem files(dir.path(), dir.path());
   EXPECT_EQ(files.host_path("Abc"), dir.file("Abc"));
   EXPECT_EQ(files.host_path("aBC"), dir.file("ABC"));  // "ABC" < "Abc" < "abc"
+}
+
+TEST(FileSystemTest, EntryNamesListADirectoryFoundAsNamesAreFound) {
+  ScratchDir dir;
+  dir.write("fido/NodeList.213", "x");
+  dir.write("fido/nodelist.206", "y");
+  std::filesystem::create_directory(dir.file("fido/old"));
+  dir.write("top.txt", "z");
+  FileSystem files(dir.path(), dir.path());
+  auto sorted = [](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> fido = {"NodeList.213", "nodelist.206", "old"};
+  EXPECT_EQ(sorted(files.entry_names("C:\\FIDO\\")), fido);
+  EXPECT_EQ(sorted(files.entry_names("fido/")), fido);
+  EXPECT_EQ(sorted(files.entry_names("")), (std::vector<std::string>{"fido", "top.txt"}));
+  EXPECT_TRUE(files.entry_names("C:\\MISSING\\").empty());
+  EXPECT_TRUE(files.entry_names("TOP.TXT").empty());  // a file is no directory
 }
 
 TEST(FileSystemTest, DeleteWorkFilesRemovesNamesOnly) {
