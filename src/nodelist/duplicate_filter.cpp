@@ -16,9 +16,9 @@ void duplicate_filter(Host& host, WorkFile& work) {
   host.console.line_end();
   host.console.text("Filtering out duplicate telephone numbers...");
   WorkFile kept(host.files, kSecondWorkFileName);
-  // The numbers already kept are remembered, so each record is read once; memory grows with the
-  // number of distinct telephone numbers only.
-  PhoneSet kept_phones;
+  // The numbers already kept are remembered, so each record is read once. No more numbers can be
+  // kept than there are records, so the set is made that size at once.
+  PhoneSet kept_phones(static_cast<std::size_t>(work.record_count()));
   NodeRecord record;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
     work.read(n, record);

@@ -1,55 +1,63 @@
 #include "nodelist/phone_set.hpp"
 
-#include <algorithm>
-
 namespace vale {
 
 namespace {
 
-constexpr std::size_t kInitialSlots = 1024;  // a power of two, as every size after it
+constexpr std::size_t kPackedLength = 12;  // four bits a character, in 48 bits
+constexpr std::uint64_t kUsed = std::uint64_t{1} << (4 * kPackedLength);
 
-std::uint64_t hash_of(std::string_view text) {
-  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-  for (char c : text) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
+// The four-bit code of a character that can be packed; 0, which ends a packed number, otherwise.
+unsigned code_of(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0') + 1;
+  switch (c) {
+    case '-':
+      return 11;
+    case '(':
+      return 12;
+    case ')':
+      return 13;
+    case ' ':
+      return 14;
+    case '+':
+      return 15;
+    default:
+      return 0;
   }
-  return h ^ (h >> 29);
+}
+
+// Packs `number` into a slot value, its characters' codes from the lowest four bits up, or
+// returns 0 when it cannot be packed. Different numbers give different values, since no
+// character's code is 0 and the used bit stands above the last one.
+std::uint64_t packed(std::string_view number) {
+  if (number.size() > kPackedLength) return 0;
+  std::uint64_t value = kUsed;
+  for (std::size_t i = 0; i < number.size(); ++i) {
+    const std::uint64_t code = code_of(number[i]);
+    if (code == 0) return 0;
+    value |= code << (4 * i);
+  }
+  return value;
 }
 
 }  // namespace
 
-PhoneSet::PhoneSet() : slots_(kInitialSlots, Slot{{}, 0, false}) {}
-
-PhoneSet::Slot& PhoneSet::find(std::string_view number) {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash_of(number) & mask;; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (!slot.used) return slot;
-    if (slot.length == number.size() &&
-        std::equal(number.begin(), number.end(), slot.text.begin())) {
-      return slot;
-    }
-  }
-}
-
-void PhoneSet::grow() {
-  std::vector<Slot> old(slots_.size() * 2, Slot{{}, 0, false});
-  old.swap(slots_);
-  for (const Slot& slot : old) {
-    if (slot.used) find(std::string_view(slot.text.data(), slot.length)) = slot;
-  }
-}
+// At most three quarters full, so a search ends soon at an empty slot; one more slot than that,
+// so an empty one always remains.
+PhoneSet::PhoneSet(std::size_t most_numbers) : slots_(most_numbers + most_numbers / 3 + 1, 0) {}
 
 bool PhoneSet::insert(std::string_view number) {
-  number = number.substr(0, kPhoneWidth);
-  // Kept at most three quarters full, so a search ends soon at an empty slot.
-  if ((count_ + 1) * 4 > slots_.size() * 3) grow();
-  Slot& slot = find(number);
-  if (slot.used) return false;
-  std::copy(number.begin(), number.end(), slot.text.begin());
-  slot.length = static_cast<std::uint8_t>(number.size());
-  slot.used = true;
+  const std::uint64_t value = packed(number);
+  if (value == 0) return others_.emplace(number).second;
+  // The high 32 bits of a multiplicative hash, scaled to the table without a division.
+  const std::uint64_t hash = (value * 0x9e3779b97f4a7c15ull) >> 32;
+  std::size_t i = static_cast<std::size_t>((hash * slots_.size()) >> 32);
+  for (;;) {
+    if (slots_[i] == value) return false;
+    if (slots_[i] == 0) break;
+    if (++i == slots_.size()) i = 0;
+  }
+  slots_[i] = value;
   ++count_;
   return true;
 }

@@ -1,39 +1,32 @@
 // The set of telephone numbers the duplicate-number filter has kept, held compactly.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
-
-#include "nodelist/node_record.hpp"
 
 namespace vale {
 
-// An open-addressing hash set of texts of at most kPhoneWidth bytes, the width of a record's
-// telephone field. Each number takes one 14-byte slot, so 100,000 distinct numbers fit in about
-// 2 MB; numbers are compared exactly, byte for byte and by length.
+// An exact set of telephone numbers, sized once for the most numbers it will hold. A number of
+// digits, blanks and the signs - ( ) + only, at most 12 of them (what nodelists hold), is packed
+// into one 8-byte slot of an open-addressing table four thirds the size of the most numbers: a
+// million numbers take about 11 MB, and the table never grows. Any other text is held as it is,
+// in a set of its own. Numbers are compared byte for byte and by length.
 class PhoneSet {
  public:
-  PhoneSet();
+  // Requires: the set is given at most `most_numbers` distinct numbers.
+  explicit PhoneSet(std::size_t most_numbers);
   // Adds `number` and returns true when the set did not hold it; returns false otherwise.
-  // Requires: number.size() <= kPhoneWidth.
   bool insert(std::string_view number);
-  std::size_t size() const { return count_; }
+  std::size_t size() const { return count_ + others_.size(); }
 
  private:
-  struct Slot {
-    std::array<char, kPhoneWidth> text;
-    std::uint8_t length;
-    bool used;
-  };
-  void grow();
-  // Returns the slot that holds `number`, or the empty slot where it belongs.
-  Slot& find(std::string_view number);
-
-  std::vector<Slot> slots_;
-  std::size_t count_ = 0;
+  std::vector<std::uint64_t> slots_;  // 0 for an empty slot, else a packed number
+  std::size_t count_ = 0;             // numbers in slots_
+  std::unordered_set<std::string> others_;
 };
 
 }  // namespace vale
