@@ -28,7 +28,9 @@ struct Address {
 class FtscReader {
  public:
   FtscReader(const Settings& settings, std::vector<NetPair> selection, WorkFile& work)
-      : settings_(settings), selection_(std::move(selection)), work_(work) {}
+      : settings_(settings), selection_(std::move(selection)), work_(work) {
+    look_up_net();
+  }
 
   void read_line(const std::string& line) {
     skip_ = false;
@@ -47,7 +49,7 @@ class FtscReader {
       address_.node = whole_number(number);
       apply_keyword(to_upper(keyword));
     }
-    if (selected()) take(line, rest);
+    if (net_selected_) take(line, rest);
   }
 
  private:
@@ -61,10 +63,12 @@ class FtscReader {
     std::int16_t number = address_.node;
     if (keyword == "ZONE") {
       address_ = Address{number, number, 0};
+      look_up_net();
       skip_ = settings_.no_host;
     } else if (keyword == "REGION" || keyword == "HOST") {
       address_.net = number;
       address_.node = 0;
+      look_up_net();
       skip_ = settings_.no_host;
     } else if (keyword == "HUB") {
       skip_ = settings_.no_hub;
@@ -76,11 +80,13 @@ class FtscReader {
     }
   }
 
-  bool selected() const {
+  // Only a Zone, Region or Host line changes the net, so the selection is looked up then and
+  // not again for every line of the net.
+  void look_up_net() {
+    net_selected_ = false;
     for (const NetPair& pair : selection_) {
-      if (pair.zone == address_.zone && pair.net == address_.net) return true;
+      if (pair.zone == address_.zone && pair.net == address_.net) net_selected_ = true;
     }
-    return false;
   }
 
   // Cuts the fields of a selected line and appends its record unless the skip mark is set.
@@ -129,7 +135,8 @@ class FtscReader {
   const std::vector<NetPair> selection_;
   WorkFile& work_;
   Address address_;
-  bool skip_ = false;  // the line is checked but not listed
+  bool net_selected_ = false;  // the net of address_ is one of the selection
+  bool skip_ = false;          // the line is checked but not listed
 };
 
 }  // namespace
@@ -165,7 +172,7 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
   const std::int64_t file_total = file.length();
   std::int64_t bytes_done = 0;
   std::int64_t line_count = 0;
-  LineReader reader(file);
+  LineReader reader(file, kNodelistBlockSize);
   std::string line;
   while (reader.read_line(line)) {
     ++line_count;
