@@ -22,6 +22,8 @@ class ByteSource {
 // The longest line the reader delivers; a longer one is an illegal function call (code 5).
 inline constexpr std::size_t kMaxLineLength = 32767;
 inline constexpr std::size_t kDefaultBlockSize = 4096;
+// Nodelists run to megabytes: they are read in larger blocks, so that a list takes fewer reads.
+inline constexpr std::size_t kNodelistBlockSize = 65536;
 
 // Reads lines ended by LF or CR LF, so files saved by DOS and by Unix editors read alike: a line
 // ends at an LF, and a CR right before that LF belongs to the line end. A CR anywhere else and

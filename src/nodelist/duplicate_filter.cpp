@@ -19,11 +19,11 @@ void duplicate_filter(Host& host, WorkFile& work) {
   // The numbers already kept are remembered, so each record is read once. No more numbers can be
   // kept than there are records, so the set is made that size at once.
   PhoneSet kept_phones(static_cast<std::size_t>(work.record_count()));
-  NodeRecord record;
+  // Records are looked at and copied as their bytes; none is decoded.
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
-    work.read(n, record);
-    const std::string_view phone = trimmed(record.phone);
-    if (!names_a_number(phone) || kept_phones.insert(phone)) kept.append(record);
+    const char* record = work.record_bytes(n);
+    const std::string_view phone = trimmed(record_field(record, kPhoneOffset, kPhoneWidth));
+    if (!names_a_number(phone) || kept_phones.insert(phone)) kept.append_bytes(record);
   }
   work.replace_with(kept);
 }

@@ -14,10 +14,11 @@ void exclusion_filter(const Settings& settings, Host& host, WorkFile& work) {
   // Compared exactly, so a set of the trimmed entries answers for each record at once.
   std::unordered_set<std::string> excluded;
   for (const std::string& entry : settings.exclude_list) excluded.emplace(trimmed(entry));
-  NodeRecord record;
+  // Records are looked at and copied as their bytes; none is decoded.
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
-    work.read(n, record);
-    if (excluded.count(std::string(trimmed(record.node_number))) == 0) kept.append(record);
+    const char* record = work.record_bytes(n);
+    const std::string_view node_number = record_field(record, kNodeNumberOffset, kNodeNumberWidth);
+    if (excluded.count(std::string(trimmed(node_number))) == 0) kept.append_bytes(record);
   }
   work.replace_with(kept);
 }

@@ -8,10 +8,10 @@ int formatting_pass(Console& console, WorkFile& work) {
   console.line_end();
   console.text("Formatting...");
   int node_width = 0;
-  NodeRecord record;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
-    work.read(n, record);
-    int length = static_cast<int>(trimmed(record.node_number).size());
+    const std::string_view node_number =
+        record_field(work.record_bytes(n), kNodeNumberOffset, kNodeNumberWidth);
+    int length = static_cast<int>(trimmed(node_number).size());
     if (length > node_width) node_width = length;
   }
   return node_width;

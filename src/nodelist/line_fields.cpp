@@ -17,15 +17,14 @@ bool cut_field(std::string_view& rest, std::string_view& field) {
 }
 
 namespace {
-void blank_out(char& c) {
-  if (c == '_' || static_cast<unsigned char>(c) < 32) c = ' ';
-}
+char blanked(char c) { return c == '_' || static_cast<unsigned char>(c) < 32 ? ' ' : c; }
 }  // namespace
 
 void store_field(std::string& field, std::string_view value, std::size_t width) {
-  field.assign(value.substr(0, width));
-  for (char& c : field) blank_out(c);
-  field.resize(width, ' ');
+  field.resize(width);
+  const std::size_t n = std::min(value.size(), width);
+  for (std::size_t i = 0; i < n; ++i) field[i] = blanked(value[i]);
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
 }
 
 std::string_view flag_name(std::string_view flag) { return flag.substr(0, flag.find(':')); }

@@ -40,6 +40,11 @@ struct NodeRecord {
   std::int16_t v42 = kNotOffered;
 };
 
+// Returns the text field of `width` bytes at `offset` of the record held in the 72 bytes at `in`.
+inline std::string_view record_field(const char* in, std::size_t offset, std::size_t width) {
+  return std::string_view(in + offset, width);
+}
+
 // Writes the record's 72 bytes to `out`, the capability words least significant byte first.
 void encode_record(const NodeRecord& record, char* out);
 

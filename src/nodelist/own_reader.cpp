@@ -37,7 +37,7 @@ void read_own_nodelist(ByteSource& file, std::string_view file_name, Console& co
   Gauge gauge(console, "Compiling " + std::string(file_name));
   const std::int64_t file_total = file.length();
   std::int64_t bytes_done = 0;
-  LineReader reader(file);
+  LineReader reader(file, kNodelistBlockSize);
   std::string line;
   std::string flag_names;
   NodeRecord record;  // the one record buffer, filled afresh for every line

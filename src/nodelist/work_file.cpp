@@ -27,6 +27,15 @@ void WorkFile::append(const NodeRecord& record) {
   std::size_t at = pending_.size();
   pending_.resize(at + kRecordSize);
   encode_record(record, pending_.data() + at);
+  appended();
+}
+
+void WorkFile::append_bytes(const char* bytes) {
+  pending_.append(bytes, kRecordSize);
+  appended();
+}
+
+void WorkFile::appended() {
   ++record_count_;
   if (pending_.size() >= kBufferedRecords * kRecordSize) flush();
 }
@@ -39,7 +48,9 @@ void WorkFile::flush() {
   pending_.clear();
 }
 
-void WorkFile::read(std::int64_t n, NodeRecord& record) {
+void WorkFile::read(std::int64_t n, NodeRecord& record) { decode_record(record_bytes(n), record); }
+
+const char* WorkFile::record_bytes(std::int64_t n) {
   std::int64_t cached = static_cast<std::int64_t>(cache_.size() / kRecordSize);
   if (cache_.empty() || n < cache_first_ || n >= cache_first_ + cached) {
     flush();
@@ -48,7 +59,7 @@ void WorkFile::read(std::int64_t n, NodeRecord& record) {
     file_->read_at((n - 1) * static_cast<std::int64_t>(kRecordSize), cache_.data(), cache_.size());
     cache_first_ = n;
   }
-  decode_record(cache_.data() + (n - cache_first_) * kRecordSize, record);
+  return cache_.data() + (n - cache_first_) * kRecordSize;
 }
 
 void WorkFile::close() {

@@ -26,8 +26,15 @@ class WorkFile {
 
   // Appends a record as record number record_count() + 1.
   void append(const NodeRecord& record);
+  // Appends the record held in the kRecordSize bytes at `bytes` as record number
+  // record_count() + 1.
+  void append_bytes(const char* bytes);
   // Replaces `record` with record n, reusing its storage. Requires: 1 <= n <= record_count().
   void read(std::int64_t n, NodeRecord& record);
+  // Returns the kRecordSize bytes of record n, valid until the next call on this file. A pass
+  // that looks at one field and copies the records it keeps needs no decoded record.
+  // Requires: 1 <= n <= record_count().
+  const char* record_bytes(std::int64_t n);
   // The number of records in the file.
   std::int64_t record_count() const { return record_count_; }
   // Writes out the buffered records. Throws GeneralError on a failure.
@@ -41,6 +48,9 @@ class WorkFile {
   void replace_with(WorkFile& next);
 
  private:
+  // Counts the record just put in pending_, and writes pending_ out when it is full.
+  void appended();
+
   const FileSystem& files_;
   std::string name_;
   std::unique_ptr<RecordFile> file_;
