@@ -1,12 +1,35 @@
 #include "platform/console.hpp"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <iostream>
 
 #include "common/cp437.hpp"
+#include "common/progress.hpp"
 
 namespace vale {
+
+namespace {
+
+// The columns of the terminal `out` writes to, or 80 when it does not tell.
+std::size_t terminal_columns(std::FILE* out) {
+  winsize size{};
+  if (::ioctl(::fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return kScreenWidth;
+}
+
+// A terminal that can redraw a row in place: standard output is a terminal, and TERM names one
+// that is not "dumb".
+bool is_smart_terminal() {
+  if (!::isatty(STDOUT_FILENO)) return false;
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
+}  // namespace
 
 void write_line(Console& console, std::string_view cp437) {
   console.text(cp437);
@@ -37,6 +60,10 @@ void TerminalConsole::bell() {
 }
 
 void TerminalConsole::gauge(std::string_view row) {
+  // A row wider than the terminal would wrap, and the next gauge would be drawn over its second
+  // half only: cut to the width, it stays on one row. The width is asked each time, so a window
+  // made narrower during the run is followed.
+  row = row.substr(0, terminal_columns(out_));
   std::string utf8 = "\r" + utf8_from_cp437(row) + "\r";
   std::fwrite(utf8.data(), 1, utf8.size(), out_);
   std::fflush(out_);
@@ -96,7 +123,7 @@ void TranscriptConsole::finish() {
 }
 
 std::unique_ptr<Console> make_stdout_console() {
-  if (::isatty(STDOUT_FILENO)) return std::make_unique<TerminalConsole>(stdout);
+  if (is_smart_terminal()) return std::make_unique<TerminalConsole>(stdout);
   return std::make_unique<TranscriptConsole>(std::cout);
 }
 

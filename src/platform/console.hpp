@@ -32,7 +32,8 @@ class Console {
 // Writes `text` and a line end.
 void write_line(Console& console, std::string_view cp437);
 
-// A console on a terminal: UTF-8, colours, gauges redrawn in place.
+// A console on a terminal: UTF-8, colours, gauges redrawn in place, each cut to the terminal's
+// width so that it stays on one row.
 class TerminalConsole : public Console {
  public:
   explicit TerminalConsole(std::FILE* out);
@@ -69,7 +70,7 @@ class TranscriptConsole : public Console {
 };
 
 // Returns the console for the process's standard output: a terminal console when it is a
-// terminal, a transcript console otherwise.
+// terminal and TERM is set and not "dumb", a transcript console otherwise.
 std::unique_ptr<Console> make_stdout_console();
 
 }  // namespace vale

@@ -1,5 +1,5 @@
-// Runs the program in a real terminal (tmux, 80 columns) the way an operator sees it. Skipped where
-// tmux is not installed.
+// Runs the program in a real terminal (tmux, 80 columns unless a test asks for fewer) the way an
+// operator sees it. Skipped where tmux is not installed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,13 +30,13 @@ std::string shell(const std::string& command) {
 
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-// A tmux server of the test's own, with one 80-column pane running a command.
+// A tmux server of the test's own, with one pane of `columns` columns running a command.
 class TerminalSession {
  public:
-  TerminalSession(const std::string& dir, const std::string& command)
+  TerminalSession(const std::string& dir, const std::string& command, int columns = 80)
       : socket_("valewriter-test-" + std::to_string(::getpid())) {
-    shell(tmux() + " new-session -d -x 80 -y 40 -s run \"cd '" + dir + "' && " + command +
-          "; echo EXIT=\\$?; sleep 60\"");
+    shell(tmux() + " new-session -d -x " + std::to_string(columns) + " -y 40 -s run \"cd '" + dir +
+          "' && " + command + "; echo EXIT=\\$?; sleep 60\"");
   }
   ~TerminalSession() { shell(tmux() + " kill-server 2>/dev/null"); }
 
@@ -69,6 +69,28 @@ std::size_t row_of(const std::vector<std::string>& rows, const std::string& text
   return rows.size();
 }
 
+// A control file and two nodelists whose run shows every gauge and message of a whole run.
+void write_whole_run(const ScratchDir& dir) {
+  std::string own, ftsc = "Host,106,Net_106,City,Sysop,1-555-0106,9600,HST\r\n";
+  for (int i = 1; i <= 3000; ++i) {
+    own += "Board " + std::to_string(i) + ",555-" + std::to_string(10000 + i) + ",1:1/" +
+           std::to_string(i) + ",9600,V32B\r\n";
+    ftsc += "," + std::to_string(i) + ",Node_" + std::to_string(i) + ",City,Sysop,1-555-" +
+            std::to_string(20000 + i) + ",2400,MNP\r\n";
+  }
+  dir.write("LIST.TXT", own);
+  dir.write("NODELIST.001", ftsc);
+  dir.write("VALE.CTL",
+            "NODELIST VALE LIST.TXT\r\nNODELIST FTSC NODELIST.001 106 1:106\r\nNODUPE\r\n"
+            "EXCLUDE 1:1/5\r\n");
+}
+
+std::string full_bar() {
+  std::string bar;
+  for (int i = 0; i < 50; ++i) bar += "\u2550";
+  return bar;
+}
+
 TEST(TerminalTest, GaugeIsRedrawnInPlaceAndColourIsReset) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;
@@ -98,18 +120,7 @@ TEST(TerminalTest, GaugeIsRedrawnInPlaceAndColourIsReset) {
 TEST(TerminalTest, EveryGaugeOfAWholeRunStaysOnItsOwnRow) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
   ScratchDir dir;
-  std::string own, ftsc = "Host,106,Net_106,City,Sysop,1-555-0106,9600,HST\r\n";
-  for (int i = 1; i <= 3000; ++i) {
-    own += "Board " + std::to_string(i) + ",555-" + std::to_string(10000 + i) + ",1:1/" +
-           std::to_string(i) + ",9600,V32B\r\n";
-    ftsc += "," + std::to_string(i) + ",Node_" + std::to_string(i) + ",City,Sysop,1-555-" +
-            std::to_string(20000 + i) + ",2400,MNP\r\n";
-  }
-  dir.write("LIST.TXT", own);
-  dir.write("NODELIST.001", ftsc);
-  dir.write("VALE.CTL",
-            "NODELIST VALE LIST.TXT\r\nNODELIST FTSC NODELIST.001 106 1:106\r\nNODUPE\r\n"
-            "EXCLUDE 1:1/5\r\n");
+  write_whole_run(dir);
   TerminalSession session(dir.path(), VALEWRITER_BINARY);
   std::vector<std::string> rows = rows_of(session.wait_for("EXIT="));
   ASSERT_EQ(rows_containing(rows, "EXIT=0"), 1) << session.wait_for("EXIT=");
@@ -134,6 +145,66 @@ TEST(TerminalTest, EveryGaugeOfAWholeRunStaysOnItsOwnRow) {
     std::string full_bar;
     for (int i = 0; i < 50; ++i) full_bar += "\u2550";
     EXPECT_NE(row.find(full_bar), std::string::npos) << label;
+  }
+}
+
+TEST(TerminalTest, OnANarrowTerminalEachGaugeStaysOnOneRowCutToItsWidth) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  write_whole_run(dir);
+  TerminalSession session(dir.path(), VALEWRITER_BINARY, 40);
+  std::vector<std::string> rows = rows_of(session.wait_for("EXIT="));
+  ASSERT_EQ(rows_containing(rows, "EXIT=0"), 1) << session.wait_for("EXIT=");
+  // The first 40 columns of a full gauge: the label in 28, the left end and 11 bar characters.
+  struct Case {
+    const char* label;
+    std::string row;
+  };
+  const std::string bar11 = full_bar().substr(0, 11 * 3);  // each ═ is 3 bytes of UTF-8
+  const Case kCases[] = {
+      {"Reading Control File", "Reading Control File        \u2560" + bar11},
+      {"Compiling LIST.TXT", "Compiling LIST.TXT          \u2560" + bar11},
+      {"Compiling NODELIST.001/2", "Compiling NODELIST.001/2    \u2560" + bar11},
+      {"Writing Output Files", "Writing Output Files        \u2560" + bar11},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(rows_containing(rows, c.label), 1) << c.label << "\n" << session.wait_for("EXIT=");
+    const std::size_t at = row_of(rows, c.label);
+    if (at < rows.size()) {
+      EXPECT_EQ(rows[at], c.row) << c.label;
+    }
+  }
+  // Only the four gauges hold bar characters: none piled up on rows of their own.
+  EXPECT_EQ(rows_containing(rows, "\u2550"), 4);
+}
+
+TEST(TerminalTest, DumbOrUnsetTermGetsThePlainTranscript) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* name;
+    const char* environment;
+  };
+  const Case kCases[] = {{"TERM=dumb", "TERM=dumb"}, {"no TERM", "-u TERM"}};
+  ScratchDir dir;
+  write_whole_run(dir);
+  const std::vector<std::string> transcript = rows_of(testing::run_binary(dir.path(), {}).output);
+  for (const Case& c : kCases) {
+    TerminalSession session(dir.path(),
+                            std::string("env ") + c.environment + " " + VALEWRITER_BINARY);
+    const std::string coloured = session.wait_for("EXIT=", true);
+    // No colour was set: the pane shows no attribute anywhere before the shell's line.
+    EXPECT_EQ(coloured.substr(0, coloured.find("EXIT=")).find("\x1b["), std::string::npos)
+        << c.name;
+    std::vector<std::string> rows = rows_of(session.wait_for("EXIT="));
+    ASSERT_EQ(rows_containing(rows, "EXIT=0"), 1) << c.name << "\n" << coloured;
+    // Row for row what a log file gets, the time of the run aside.
+    for (std::size_t i = 0; i < transcript.size() && i < rows.size(); ++i) {
+      if (transcript[i].find("Running time") != std::string::npos) continue;
+      if (transcript[i].find("Compilation complete") != std::string::npos) continue;
+      EXPECT_EQ(rows[i], transcript[i].substr(0, transcript[i].find_last_not_of(' ') + 1))
+          << c.name << " row " << i;
+    }
+    EXPECT_EQ(rows_containing(rows, full_bar()), 4) << c.name;
   }
 }
 
