@@ -224,7 +224,7 @@ manual_page_formats_without_warnings() {
   local sections
   sections=$(grep -E '^\.SH ' "$page" | sed -e 's/^\.SH //' -e 's/"//g' | tr '\n' '|')
   expect "the sections stand in their order" \
-    test "$sections" = "NAME|SYNOPSIS|DESCRIPTION|CONTROL FILE|NODELISTS|FILE NAMES|FILES|EXIT STATUS|DIAGNOSTICS|EXAMPLES|SEE ALSO|"
+    test "$sections" = "NAME|SYNOPSIS|DESCRIPTION|CONTROL FILE|NODELISTS|FILE NAMES|ENVIRONMENT|FILES|EXIT STATUS|DIAGNOSTICS|EXAMPLES|SEE ALSO|"
   expect "the synopsis is valewriter [control-file]" has_entry "valewriter [control-file]"
 
   # Every statement of the control file, each with the argument it takes.
