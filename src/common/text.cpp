@@ -16,9 +16,12 @@ void trim_blanks(std::string& s) {
 }
 
 void to_upper_into(std::string& out, std::string_view s) {
-  out.assign(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  out.resize(s.size());
+  char* to = out.data();
+  // Without a branch, so that the loop is done many bytes at a time.
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    to[i] = static_cast<char>(c - (c >= 'a' && c <= 'z' ? 'a' - 'A' : 0));
   }
 }
 

@@ -22,9 +22,11 @@ char blanked(char c) { return c == '_' || static_cast<unsigned char>(c) < 32 ? '
 
 void store_field(std::string& field, std::string_view value, std::size_t width) {
   field.resize(width);
+  char* out = field.data();
+  const char* in = value.data();
   const std::size_t n = std::min(value.size(), width);
-  for (std::size_t i = 0; i < n; ++i) field[i] = blanked(value[i]);
-  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
+  for (std::size_t i = 0; i < n; ++i) out[i] = blanked(in[i]);
+  std::fill(out + n, out + width, ' ');
 }
 
 std::string_view flag_name(std::string_view flag) { return flag.substr(0, flag.find(':')); }

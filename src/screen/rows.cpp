@@ -28,23 +28,34 @@ std::array<std::int16_t, 4> marks_of(const NodeRecord& record) {
 bool is_phone_dash(char c) { return c == '-' || c == '(' || c == ')'; }
 bool is_node_dash(char c) { return c == ':' || c == '/' || c == '.'; }
 
-// Writes a row into room made for it beforehand: a row is at most a known length, so every byte
-// is stored without a test, and the string is cut to what was written when the writer goes.
-class RowWriter {
+// Writes bytes into room made for them beforehand, each byte stored without a test.
+class ByteWriter {
  public:
-  RowWriter(std::string& row, std::size_t room) : row_(row) {
-    std::size_t start = row.size();
-    row.resize(start + room);
-    at_ = row.data() + start;
-  }
-  ~RowWriter() { row_.resize(static_cast<std::size_t>(at_ - row_.data())); }
-  RowWriter(const RowWriter&) = delete;
-  RowWriter& operator=(const RowWriter&) = delete;
+  explicit ByteWriter(char* at) : at_(at) {}
+  ByteWriter(const ByteWriter&) = delete;
+  ByteWriter& operator=(const ByteWriter&) = delete;
 
   void put(char c) { *at_++ = c; }
   void put(std::string_view text) {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
+  }
+  // A piece that fits its block is copied as the whole block, a copy of fixed size that costs
+  // less than one of the piece's own length. Requires: room for a block behind the row.
+  void put(const RowPiece& piece) {
+    if (piece.text.size() <= RowPiece::kBlock) {
+      std::memcpy(at_, piece.block.data(), RowPiece::kBlock);
+      at_ += piece.text.size();
+    } else {
+      put(piece.text);
+    }
+  }
+  // The `count` bytes at `text`, copied as a block of kShortBlock bytes in the same way.
+  // Requires: count <= kShortBlock, kShortBlock bytes readable at `text`, room for them.
+  static constexpr std::size_t kShortBlock = 16;
+  void put_short(const char* text, std::size_t count) {
+    std::memcpy(at_, text, kShortBlock);
+    at_ += count;
   }
   void blanks(std::size_t count) {
     std::memset(at_, ' ', count);
@@ -57,29 +68,51 @@ class RowWriter {
     blanks(width - n);
   }
 
- private:
-  std::string& row_;
+ protected:
   char* at_;
 };
 
-// Writes `text` with a colour sequence before its first character and before every character
+// Writes a row into room made for it beforehand: a row is at most a known length, so every byte
+// is stored without a test, and the string is cut to what was written when the writer goes.
+class RowWriter : public ByteWriter {
+ public:
+  RowWriter(std::string& row, std::size_t room) : ByteWriter(nullptr), row_(row) {
+    std::size_t start = row.size();
+    row.resize(start + room);
+    at_ = row.data() + start;
+  }
+  ~RowWriter() { row_.resize(static_cast<std::size_t>(at_ - row_.data())); }
+
+ private:
+  std::string& row_;
+};
+
+// A column of a row, 15 characters at most, with room behind it for a short block to be read.
+struct Column {
+  std::array<char, kNodeColumnWidth + ByteWriter::kShortBlock> bytes{};
+  std::size_t size = 0;
+};
+
+// Writes `column` with a colour sequence before its first character and before every character
 // whose class (dash or digit) differs from that of the one before it.
-void put_class_coloured(RowWriter& out, std::string_view text, bool (*is_dash)(char),
-                        std::string_view dash_colour, std::string_view digit_colour) {
+template <typename IsDash>
+void put_class_coloured(ByteWriter& out, const Column& column, IsDash is_dash,
+                        const RowPiece& dash_colour, const RowPiece& digit_colour) {
+  const char* text = column.bytes.data();
   std::size_t start = 0;
-  while (start < text.size()) {
+  while (start < column.size) {
     const bool dash = is_dash(text[start]);
     std::size_t end = start + 1;
-    while (end < text.size() && is_dash(text[end]) == dash) ++end;
+    while (end < column.size && is_dash(text[end]) == dash) ++end;
     out.put(dash ? dash_colour : digit_colour);
-    out.put(text.substr(start, end - start));
+    out.put_short(text + start, end - start);
     start = end;
   }
 }
 
 // The 15-character node column: the trimmed node number, left-aligned in a block of `node_width`
 // characters, and that block centred in the column (the odd blank goes behind).
-void put_node_column(RowWriter& out, std::string_view node_number, int node_width) {
+void put_node_column(ByteWriter& out, std::string_view node_number, int node_width) {
   const std::size_t column = kNodeColumnWidth;
   const std::size_t width = std::min(static_cast<std::size_t>(std::max(node_width, 0)), column);
   const std::size_t front = (column - width) / 2;
@@ -90,13 +123,21 @@ void put_node_column(RowWriter& out, std::string_view node_number, int node_widt
 
 }  // namespace
 
-AnsiRowPieces::AnsiRowPieces(const Settings& s) : settings(s) {
-  const char v = ansi_box_style(s).vertical;
-  start = s.border_color + " " + v + " " + s.name_color;
-  separator = s.border_color + v;
-  baud = separator + s.baud_color;
-  yes_mark = s.yes_color + kCheckMark + separator;
-  no_mark = s.no_color + "-" + separator;
+RowPiece::RowPiece(std::string piece) : text(std::move(piece)) {
+  if (text.size() <= kBlock) std::copy(text.begin(), text.end(), block.begin());
+}
+
+AnsiRowPieces::AnsiRowPieces(const Settings& s)
+    : settings(s),
+      start(s.border_color + " " + ansi_box_style(s).vertical + " " + s.name_color),
+      separator(s.border_color + ansi_box_style(s).vertical),
+      phone_dash(s.num_dash_color),
+      phone_digit(s.num_digit_color),
+      node_dash(s.node_dash_color),
+      node_digit(s.node_digit_color),
+      baud(separator.text + s.baud_color),
+      yes_mark(s.yes_color + kCheckMark + separator.text),
+      no_mark(s.no_color + "-" + separator.text) {
   // A row holds its 79 characters and at most 43 colour sequences: the border and name colours
   // in front, five separators, a class change at each of the 12 + 15 characters of the telephone
   // and node columns, the speed colour and two per mark.
@@ -106,29 +147,27 @@ AnsiRowPieces::AnsiRowPieces(const Settings& s) : settings(s) {
         &s.node_digit_color, &s.baud_color, &s.yes_color, &s.no_color}) {
     longest = std::max(longest, c->size());
   }
-  room = kBoxLineLength + 43 * longest;
+  room = kBoxLineLength + 43 * longest + RowPiece::kBlock;
 }
 
 void append_ansi_row(std::string& row, const AnsiRowPieces& p, const NodeRecord& record,
                      int node_width) {
-  const Settings& s = p.settings;
   RowWriter out(row, p.room);
   out.put(p.start);
   out.padded(record.name, kNameWidth);
   out.put(p.separator);
-  char phone[kPhoneWidth];
-  std::size_t phone_length = std::min(record.phone.size(), kPhoneWidth);
-  std::copy_n(record.phone.data(), phone_length, phone);
-  std::fill(phone + phone_length, phone + kPhoneWidth, ' ');
-  put_class_coloured(out, std::string_view(phone, kPhoneWidth), is_phone_dash, s.num_dash_color,
-                     s.num_digit_color);
+  Column phone;
+  phone.size = kPhoneWidth;
+  std::fill_n(phone.bytes.begin(), kPhoneWidth, ' ');
+  std::copy_n(record.phone.begin(), std::min(record.phone.size(), kPhoneWidth),
+              phone.bytes.begin());
+  put_class_coloured(out, phone, is_phone_dash, p.phone_dash, p.phone_digit);
   out.put(p.separator);
-  std::string column;  // 15 bytes: within the small-string buffer, no allocation
-  {
-    RowWriter column_out(column, kNodeColumnWidth);
-    put_node_column(column_out, record.node_number, node_width);
-  }
-  put_class_coloured(out, column, is_node_dash, s.node_dash_color, s.node_digit_color);
+  Column column;
+  column.size = kNodeColumnWidth;
+  ByteWriter column_out(column.bytes.data());
+  put_node_column(column_out, record.node_number, node_width);
+  put_class_coloured(out, column, is_node_dash, p.node_dash, p.node_digit);
   out.put(p.baud);
   out.padded(record.baud, kBaudWidth);
   out.put(p.separator);

@@ -1,6 +1,7 @@
 // The listing rows of the goodbye screen: one row per node record.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -25,6 +26,17 @@ void write_rows(const Settings& settings, Console& console, WorkFile& work, int 
 // `node_width` outside 0 to 15 is taken as the nearest of those bounds.
 void append_plain_row(std::string& row, const NodeRecord& record, int node_width);
 
+// A piece of an ANSI row: colour sequences and box characters. One that fits is also held in a
+// block of fixed size, so that it is copied into a row as one block of that size, whatever its
+// length; what follows it in the row overwrites the rest of the block.
+struct RowPiece {
+  static constexpr std::size_t kBlock = 32;
+  explicit RowPiece(std::string piece);
+
+  std::string text;
+  std::array<char, kBlock> block{};  // the text and zeros behind it, when it fits
+};
+
 // The pieces of an ANSI row that are the same in every row, put together once per screen from the
 // completed colours of the settings.
 struct AnsiRowPieces {
@@ -32,12 +44,16 @@ struct AnsiRowPieces {
   explicit AnsiRowPieces(const Settings& settings);
 
   const Settings& settings;
-  std::string start;      // border colour, a blank, the vertical, a blank, the name colour
-  std::string separator;  // border colour and the vertical
-  std::string baud;       // the separator and the speed colour
-  std::string yes_mark;   // a protocol offered, with the separator behind it
-  std::string no_mark;    // a protocol not offered, with the separator behind it
-  std::size_t room;       // the longest an ANSI row can be
+  RowPiece start;       // border colour, a blank, the vertical, a blank, the name colour
+  RowPiece separator;   // border colour and the vertical
+  RowPiece phone_dash;  // the colours of the telephone number's dashes and digits
+  RowPiece phone_digit;
+  RowPiece node_dash;  // the colours of the node number's separators and digits
+  RowPiece node_digit;
+  RowPiece baud;      // the separator and the speed colour
+  RowPiece yes_mark;  // a protocol offered, with the separator behind it
+  RowPiece no_mark;   // a protocol not offered, with the separator behind it
+  std::size_t room;   // the longest an ANSI row can be, and room for a block behind it
 };
 
 // Appends the ANSI row of `record` to `row`, without its line end: the columns of the plain row in
