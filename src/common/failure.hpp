@@ -19,6 +19,7 @@ enum class ControlFaultCode {
   kBadFtscLine = 7,           // a line of an FTSC nodelist with too few commas
   kTooManyExcludes = 8,       // more than 100 EXCLUDE statements
   kBadColourWord = 9,         // a colour statement whose word names no colour
+  kNodelistMismatch = 10,     // with CHECKNODELIST ON, a nodelist that fails its check value
 };
 
 // A fault the operator has to mend: its code and the text the report shows.

@@ -29,7 +29,13 @@ bool LineReader::fill() {
     return false;
   }
   next_position_ += static_cast<std::int64_t>(got);
+  if (observer_ != nullptr) observer_->take(std::string_view(buffer_.data() + old_size, got));
   return true;
+}
+
+void LineReader::observe_rest(ByteObserver& observer) {
+  observer_ = &observer;
+  observer.take(std::string_view(buffer_).substr(scan_));
 }
 
 bool LineReader::read_line(std::string& line) {

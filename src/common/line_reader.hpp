@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vale {
 
@@ -17,6 +18,14 @@ class ByteSource {
   // Reads up to `count` bytes at `position` (counted from 0) into `buffer`; returns how many
   // were read. Throws GeneralError on a device failure.
   virtual std::size_t read_at(std::int64_t position, char* buffer, std::size_t count) = 0;
+};
+
+// Receives the bytes of a file as a line reader takes them in.
+class ByteObserver {
+ public:
+  virtual ~ByteObserver() = default;
+  // Takes the next bytes of the file, in file order.
+  virtual void take(std::string_view bytes) = 0;
 };
 
 // The longest line the reader delivers; a longer one is an illegal function call (code 5).
@@ -47,6 +56,12 @@ class LineReader {
   // line without one. With the line's length it is what the line took of the file.
   std::size_t line_end_size() const { return line_end_size_; }
 
+  // Hands `observer` every byte of the file behind the last line delivered (behind its line
+  // end), each exactly once and in order: at once what is buffered already, then each block as
+  // it is read. The file is read once, whoever looks at its bytes.
+  // Requires: `observer` outlives the reader; no observer was set before.
+  void observe_rest(ByteObserver& observer);
+
  private:
   // Reads the next block behind what is buffered; returns false at the end of the file.
   bool fill();
@@ -65,6 +80,7 @@ class LineReader {
     kDone,  // the last line has been delivered, or the file held none
   };
   State state_ = State::kNotStarted;
+  ByteObserver* observer_ = nullptr;
 };
 
 }  // namespace vale

@@ -42,6 +42,9 @@ std::vector<std::string> control_report_lines(ControlFaultCode code, const std::
               "The colours are BLACK, RED, GREEN, BROWN, BLUE, MAGENTA, CYAN and WHITE,",
               "which also serve as backgrounds, and GREY, LIGHTRED, LIGHTGREEN, YELLOW,",
               "LIGHTBLUE, LIGHTMAGENTA, LIGHTCYAN and LIGHTWHITE."};
+    case ControlFaultCode::kNodelistMismatch:
+      return {"This nodelist does not match the check value in its first line:", shown, "",
+              "It may be damaged or incomplete: fetch it again."};
   }
   return {shown};
 }

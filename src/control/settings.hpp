@@ -72,6 +72,7 @@ struct Settings {
   bool hst_means_mnp = false;
   bool v32_means_mnp = false;
   bool no_dupe = false;
+  bool check_nodelist = false;  // a nodelist that fails its check ends the run
 
   std::vector<std::string> exclude_list;        // at most kMaxExcludes, in control-file order
   std::vector<NodelistEntry> nodelist_entries;  // at most kMaxNodelistEntries

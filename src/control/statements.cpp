@@ -20,7 +20,7 @@ enum class Kind {
   kIntro,             // an intro line: at most 70 characters, trimmed
   kText,              // any text, stored as written
   kBoxType,           // a number from 0 to 4
-  kSwitch,            // ON or OFF; ON stores the row's control character
+  kSwitch,            // ON or OFF; ON stores the row's control character or sets its flag
   kNodelist,
   kFlag,  // switched on; the argument is ignored
   kExclude,
@@ -69,6 +69,7 @@ const StatementRow kStatementRows[] = {
     {"V32MEANSMNP", "", Kind::kFlag, nullptr, &Settings::v32_means_mnp},
     {"EXCLUDE", "", Kind::kExclude},
     {"NODUPE", "", Kind::kFlag, nullptr, &Settings::no_dupe},
+    {"CHECKNODELIST", "", Kind::kSwitch, nullptr, &Settings::check_nodelist},
 };
 
 const StatementRow* row_of(const std::string& keyword) {
@@ -134,8 +135,13 @@ void apply_statement(Settings& settings, Host& host, std::string_view keyword,
     case Kind::kSwitch: {
       const std::string word = to_upper(argument);
       if (word != "ON" && word != "OFF") report_control_error(ControlFaultCode::kNotOnOrOff, shown);
-      // OFF leaves the field alone: a display control, once on, stays on for the run.
-      if (word == "ON") settings.*row->text = std::string(1, row->control);
+      // OFF leaves the field alone: a switch, once on, stays on for the run.
+      if (word != "ON") break;
+      if (row->text != nullptr) {
+        settings.*row->text = std::string(1, row->control);
+      } else {
+        settings.*row->flag = true;
+      }
       break;
     }
     case Kind::kNodelist:

@@ -1,12 +1,14 @@
 #include "nodelist/ftsc_reader.hpp"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "common/number.hpp"
 #include "common/text.hpp"
 #include "control/control_error.hpp"
 #include "nodelist/line_fields.hpp"
+#include "nodelist/nodelist_check.hpp"
 #include "platform/gauge.hpp"
 
 namespace vale {
@@ -172,15 +174,25 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
   const std::int64_t file_total = file.length();
   std::int64_t bytes_done = 0;
   std::int64_t line_count = 0;
+  std::optional<NodelistCheck> check;
   LineReader reader(file, kNodelistBlockSize);
   std::string line;
   while (reader.read_line(line)) {
     ++line_count;
+    if (line_count == 1) {
+      // The CRC runs over the blocks as the reader reads them: the file is read once.
+      if (std::optional<std::uint32_t> stated = stated_check_value(line)) {
+        reader.observe_rest(check.emplace(*stated));
+      }
+    }
     bytes_done += static_cast<std::int64_t>(line.size() + reader.line_end_size());
     if (line_count % kGaugeEveryLines == 0) gauge.show(file_total, bytes_done);
     ftsc.read_line(line);
   }
   gauge.show(1, 1);
+  if (check && !check->matches()) {
+    report_check_mismatch(settings, console, nodelist_name(entries[first]));
+  }
   return group_size;
 }
 

@@ -1,0 +1,47 @@
+// The check of a FidoNet nodelist against the value its first line states. A list cut short by
+// a broken download or unpack still reads as a list, only a shorter one; the stated value is
+// what tells.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/crc16.hpp"
+#include "common/line_reader.hpp"
+#include "control/settings.hpp"
+#include "platform/console.hpp"
+
+namespace vale {
+
+// Returns the check value that `first_line` states: the line begins with ";A" and ends with ":"
+// and a number of 1 to 5 digits, with blanks allowed around the number. Returns nothing for any
+// other line; a list that begins with one is not checked.
+std::optional<std::uint32_t> stated_check_value(std::string_view first_line);
+
+// Takes the bytes behind the first line's line end and tells whether their CRC-16, without one
+// final end-of-file byte (26), is the stated value.
+class NodelistCheck : public ByteObserver {
+ public:
+  explicit NodelistCheck(std::uint32_t stated) : stated_(stated) {}
+
+  void take(std::string_view bytes) override;
+
+  // Returns true when the bytes taken so far, seen as the whole rest of the file, match.
+  bool matches() const;
+
+ private:
+  std::uint32_t stated_;
+  Crc16 crc_;  // every byte taken but the last
+  char last_ = '\0';
+  bool has_last_ = false;
+};
+
+// Tells the operator that the nodelist `name` does not match its check value: with CHECKNODELIST
+// on, ends the run by control fault 10 with `name` as its text; otherwise writes the two lines of
+// the warning below the row the cursor stands on, leaving the cursor behind the second, and the
+// run goes on.
+void report_check_mismatch(const Settings& settings, Console& console, const std::string& name);
+
+}  // namespace vale
