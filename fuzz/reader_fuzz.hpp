@@ -39,6 +39,7 @@ inline int fuzz_reader(char entry_type, const std::uint8_t* data, std::size_t si
   settings.no_mo = flags & 8;
   settings.hst_means_mnp = flags & 16;
   settings.v32_means_mnp = flags & 32;
+  settings.check_nodelist = flags & 64;
   for (const char* net : {"1", "2:2", "1:106", "250"}) {
     settings.nodelist_entries.push_back({entry_type, "", "NODELIST.FUZ", net});
     if (entry_type == 'G') break;
@@ -47,10 +48,11 @@ inline int fuzz_reader(char entry_type, const std::uint8_t* data, std::size_t si
   try {
     compile_nodelists(settings, scratch.host, work);
   } catch (const ControlFault& f) {
-    if (f.code !=
-        (entry_type == 'G' ? ControlFaultCode::kBadOwnLine : ControlFaultCode::kBadFtscLine)) {
-      std::abort();
-    }
+    const ControlFaultCode bad_line =
+        entry_type == 'G' ? ControlFaultCode::kBadOwnLine : ControlFaultCode::kBadFtscLine;
+    const bool mismatch = entry_type == 'F' && settings.check_nodelist &&
+                          f.code == ControlFaultCode::kNodelistMismatch;
+    if (f.code != bad_line && !mismatch) std::abort();
   } catch (const GeneralError& e) {
     if (e.code != kOverflow && e.code != kIllegalFunctionCall) std::abort();
   }

@@ -237,6 +237,55 @@ TEST(LineReaderTest, ReadsWholeBlocksNotLines) {
   EXPECT_LE(source.reads, static_cast<int>(bytes.size() / kDefaultBlockSize) + 2);
 }
 
+// Collects what the reader hands on.
+struct Collector : ByteObserver {
+  void take(std::string_view bytes) override { seen.append(bytes); }
+  std::string seen;
+};
+
+TEST(LineReaderTest, ObserverSeesEveryByteBehindTheFirstLineOnceAtEveryBlockSize) {
+  for (const Case& c : cases()) {
+    for (std::size_t block = 1; block <= c.bytes.size() + 2; ++block) {
+      StringSource source(c.bytes);
+      LineReader reader(source, block);
+      Collector rest;
+      std::string first;
+      if (reader.read_line(first)) {
+        // Behind the first line comes its own line end, whatever it is, or nothing.
+        std::size_t end = first.size();
+        if (c.bytes.compare(end, 2, "\r\n") == 0) {
+          end += 2;
+        } else if (end < c.bytes.size() && c.bytes[end] == '\n') {
+          end += 1;
+        }
+        reader.observe_rest(rest);
+        std::string line;
+        while (reader.read_line(line)) {
+        }
+        EXPECT_EQ(rest.seen, c.bytes.substr(end)) << c.name << " block " << block;
+      }
+    }
+  }
+}
+
+TEST(LineReaderTest, ObservingCostsNoSecondRead) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  int reads_unobserved = 0;
+  for (bool observed : {false, true}) {
+    StringSource source(bytes);
+    LineReader reader(source);
+    Collector all;
+    if (observed) reader.observe_rest(all);  // before the first line: the whole file
+    std::string line;
+    while (reader.read_line(line)) {
+    }
+    EXPECT_EQ(all.seen, observed ? bytes : "");
+    if (!observed) reads_unobserved = source.reads;
+    EXPECT_EQ(source.reads, reads_unobserved) << observed;
+  }
+}
+
 TEST(LineReaderTest, EmptyFileHasNoLines) {
   StringSource source("");
   LineReader reader(source);

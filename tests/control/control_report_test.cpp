@@ -88,6 +88,10 @@ TEST(ControlReportTest, EveryCodePrintsItsLines) {
        "",
        {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."}},
       {ControlFaultCode::kBadColourWord, "BAUDCOLOR purple", code_nine_lines("BAUDCOLOR purple")},
+      {ControlFaultCode::kNodelistMismatch,
+       "C:\\FIDO\\NODELIST.122",
+       {"This nodelist does not match the check value in its first line:",
+        "   C:\\FIDO\\NODELIST.122", "", "It may be damaged or incomplete: fetch it again."}},
   };
   for (const Case& c : kCases) {
     std::ostringstream out;

@@ -62,6 +62,7 @@ void expect_only_changed(const Settings& s, StringField changed, const std::stri
     }
   }
   for (const auto& [flag_name, flag] : kFlags) EXPECT_FALSE(s.*flag) << name << ": " << flag_name;
+  EXPECT_FALSE(s.check_nodelist) << name;
   EXPECT_EQ(s.box_type, 2.0f) << name;
   EXPECT_EQ(s.exclude_count(), 0u) << name;
   EXPECT_EQ(s.nodelist_entry_count(), 0u) << name;
@@ -181,7 +182,8 @@ TEST_F(StatementsTest, BoxTypeOutOfRangeIsCodeOne) {
 }
 
 TEST_F(StatementsTest, SwitchesNeedOnOrOffAndOnlySwitchOn) {
-  for (const char* line : {"PAUSE YES", "PAUSE", "FORMFEED ONN", "CONTINUOUS 1", "pause no"}) {
+  for (const char* line : {"PAUSE YES", "PAUSE", "FORMFEED ONN", "CONTINUOUS 1", "pause no",
+                           "CHECKNODELIST YES", "checknodelist"}) {
     auto fault = apply(line);
     ASSERT_TRUE(fault) << line;
     EXPECT_EQ(fault->code, ControlFaultCode::kNotOnOrOff) << line;
@@ -197,6 +199,17 @@ TEST_F(StatementsTest, SwitchesNeedOnOrOffAndOnlySwitchOn) {
   EXPECT_EQ(settings.continuous_code, "\x05");
   EXPECT_EQ(settings.form_feed_code, "\x0c");
   EXPECT_EQ(settings.pause_code, "\x01");
+}
+
+TEST_F(StatementsTest, CheckNodelistSwitchesOnItsOwnFlagOnly) {
+  ASSERT_FALSE(apply("CHECKNODELIST OFF"));
+  expect_only_changed(settings, nullptr, "CHECKNODELIST OFF");
+  ASSERT_FALSE(apply("checknodelist  On "));
+  EXPECT_TRUE(settings.check_nodelist);
+  ASSERT_FALSE(apply("CHECKNODELIST OFF"));
+  EXPECT_TRUE(settings.check_nodelist);
+  settings.check_nodelist = false;
+  expect_only_changed(settings, nullptr, "CHECKNODELIST ON");
 }
 
 TEST_F(StatementsTest, FlagStatementsSwitchOnTheirFlagWhateverTheArgument) {
