@@ -1,6 +1,9 @@
 #include "ftsc_generator.hpp"
 
+#include <sstream>
 #include <string>
+
+#include "common/crc16.hpp"
 
 namespace vale::bench {
 
@@ -19,10 +22,9 @@ std::string telephone(int serial) {
          digits.substr(4);
 }
 
-}  // namespace
-
-void write_ftsc_nodelist(std::ostream& out, int boards, Phones phones) {
-  out << ";A Generated nodelist with " << boards << " boards\r\n;A\r\n";
+// Writes every line behind the first one.
+void write_lines(std::ostream& out, int boards, Phones phones) {
+  out << ";A\r\n";
   out << "Zone,1,Generated_Zone,Anywhere,Zone_Coordinator,1-555-555-0001,9600,CM,XA\r\n";
   int serial = 0;
   for (int n = 0; n < kSelectedNets; ++n) {
@@ -63,7 +65,18 @@ void write_ftsc_nodelist(std::ostream& out, int boards, Phones phones) {
         out << "Down," << 9000 + node << ",Gone,Nowhere,Nobody,-Unpublished-,300\r\n";
     }
   }
-  out << ";E End of the generated nodelist\r\n\x1a";
+  out << ";E End of the generated nodelist\r\n";
+}
+
+}  // namespace
+
+void write_ftsc_nodelist(std::ostream& out, int boards, Phones phones, bool check_value) {
+  std::ostringstream lines;
+  write_lines(lines, boards, phones);
+  const std::string rest = lines.str();
+  out << ";A Generated nodelist with " << boards << " boards";
+  if (check_value) out << " : " << crc16(rest);
+  out << "\r\n" << rest << "\x1a";
 }
 
 std::vector<std::string> selected_net_specs() {

@@ -19,8 +19,11 @@ enum class Phones {
 };
 
 // Writes a nodelist of `boards` selected board lines (CR LF line ends, the end-of-file byte last)
-// to `out`. With kSomeRepeated the duplicate filter has work to do.
-void write_ftsc_nodelist(std::ostream& out, int boards, Phones phones = Phones::kSomeRepeated);
+// to `out`. With kSomeRepeated the duplicate filter has work to do. With `check_value` the first
+// line states the check value of the rest of the file, as published lists do, so a run checks
+// it; without, the run reads the same list unchecked.
+void write_ftsc_nodelist(std::ostream& out, int boards, Phones phones = Phones::kSomeRepeated,
+                         bool check_value = true);
 
 // The net selectors ("1:100" ...) that select every board of the generated nodelist.
 std::vector<std::string> selected_net_specs();

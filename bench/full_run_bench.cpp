@@ -153,6 +153,9 @@ int main(int argc, char** argv) {
       vale::bench::write_ftsc_nodelist(out, boards);
       std::ofstream distinct(dir + "/DISTINCT.001", std::ios::binary);
       vale::bench::write_ftsc_nodelist(distinct, boards, Phones::kAllDistinct);
+      // The same list as NODELIST.001 without a check value in its first line: not checked.
+      std::ofstream unchecked(dir + "/UNCHECK.001", std::ios::binary);
+      vale::bench::write_ftsc_nodelist(unchecked, boards, Phones::kSomeRepeated, false);
     }
     std::string nets;
     for (const std::string& net_text : vale::bench::selected_net_specs()) nets += " " + net_text;
@@ -169,6 +172,8 @@ int main(int argc, char** argv) {
          head + "NODUPE\r\nNODELIST FTSC DISTINCT.001" + nets + "\r\n", "DISTINCT.001"},
     };
     if (boards <= 100000) {
+      scenarios.push_back(
+          {"FTSC, not checked", head + "NODELIST FTSC UNCHECK.001" + nets + "\r\n", "UNCHECK.001"});
       write_own_nodelist(dir + "/LIST.TXT", boards);
       scenarios.push_back(
           {"own format", "BBSNAME Bench\r\nNODELIST VALE LIST.TXT\r\n", "LIST.TXT"});

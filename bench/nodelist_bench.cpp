@@ -10,10 +10,12 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <streambuf>
 #include <string>
 
 #include "bench_host.hpp"
+#include "common/crc16.hpp"
 #include "control/settings.hpp"
 #include "ftsc_generator.hpp"
 #include "nodelist/compilation.hpp"
@@ -100,6 +102,15 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %8d -> %8lld boards %9.3f s %12.0f boards/s   node width %d\n", "all",
                 boards, static_cast<long long>(work.record_count()), total,
                 static_cast<double>(boards) / total, node_width);
+
+    // The check the compile pass made on the way, alone: the CRC over the bytes of the list.
+    std::ifstream in(scratch + "/NODELIST.365", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::uint16_t value = 0;
+    t = seconds_of([&] { value = vale::crc16(bytes); });
+    std::printf("  %-22s %8.2f MB %20.3f s %12.0f MB/s     value %u\n", "CRC-16 of the list",
+                static_cast<double>(bytes.size()) / 1e6, t,
+                static_cast<double>(bytes.size()) / 1e6 / t, static_cast<unsigned>(value));
   } catch (...) {
     std::cerr << "the benchmark run failed\n";
     status = 1;

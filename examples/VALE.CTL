@@ -47,6 +47,9 @@ ANSIOUTPUT GOODBYE.ANS
 NODELIST FTSC NODELIST.### 1:102 105
 ; Boards of the neighbourhood that are in no network, in ValeWriter's own comma format.
 NODELIST VALE LOCAL.TXT
+; A FidoNet nodelist that does not match the check value in its first line gives a warning;
+; with CHECKNODELIST ON it stops the run instead, and the earlier screen stays.
+;CHECKNODELIST ON
 ; Leave out private and mail-only nodes; count an HST modem as able to do MNP.
 NOPVT
 NOMO

@@ -8,12 +8,12 @@ namespace vale {
 namespace {
 
 constexpr std::uint16_t kPolynomial = 0x1021;
-constexpr std::size_t kSlice = 8;
+constexpr std::size_t kSlice = 16;
 
 using Table = std::array<std::uint16_t, 256>;
 
-// kTables[k][x] is the CRC of the byte x followed by k zero bytes. Eight bytes then cost eight
-// independent look-ups instead of a chain of eight, one byte after the other.
+// kTables[k][x] is the CRC of the byte x followed by k zero bytes. Sixteen bytes then cost
+// sixteen independent look-ups instead of a chain of sixteen, one byte after the other.
 constexpr std::array<Table, kSlice> make_tables() {
   std::array<Table, kSlice> tables{};
   for (std::size_t x = 0; x < 256; ++x) {
@@ -44,9 +44,10 @@ void Crc16::update(std::string_view bytes) {
   // The running CRC is the same as its two bytes xored into the next two message bytes, with
   // the CRC restarted at 0.
   while (end - p >= static_cast<std::ptrdiff_t>(kSlice)) {
-    crc = kTables[7][p[0] ^ (crc >> 8)] ^ kTables[6][p[1] ^ (crc & 0xff)] ^ kTables[5][p[2]] ^
-          kTables[4][p[3]] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^
-          kTables[0][p[7]];
+    std::uint32_t next =
+        kTables[kSlice - 1][p[0] ^ (crc >> 8)] ^ kTables[kSlice - 2][p[1] ^ (crc & 0xff)];
+    for (std::size_t k = 2; k < kSlice; ++k) next ^= kTables[kSlice - 1 - k][p[k]];
+    crc = next;
     p += kSlice;
   }
   for (; p < end; ++p) crc = ((crc << 8) & 0xffff) ^ kTables[0][(crc >> 8) ^ *p];
