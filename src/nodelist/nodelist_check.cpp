@@ -21,7 +21,9 @@ std::optional<std::uint32_t> stated_check_value(std::string_view first_line) {
   while (digits < rest.size() && is_digit(rest[rest.size() - 1 - digits])) ++digits;
   if (digits == 0 || digits > kMostCheckDigits) return std::nullopt;
   std::uint32_t value = 0;
-  for (char c : rest.substr(rest.size() - digits)) value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  for (char c : rest.substr(rest.size() - digits)) {
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
   rest.remove_suffix(digits);
   while (rest.ends_with(' ')) rest.remove_suffix(1);
   if (!rest.ends_with(':')) return std::nullopt;
