@@ -15,6 +15,13 @@ std::string command_tail_from_args(int argc, const char* const* argv) {
   return to_upper(tail);
 }
 
+Request request_of(std::string_view command_tail) {
+  const std::string_view word = trimmed(command_tail);
+  if (word == "--HELP" || word == "-H" || word == "/?") return Request::kUsage;
+  if (word == "--VERSION") return Request::kVersion;
+  return Request::kRun;
+}
+
 std::string take_command_line(std::string_view command_tail) {
   if (command_tail.empty()) return kDefaultControlFileName;
   return std::string(trimmed(command_tail));

@@ -32,11 +32,42 @@ std::string console_number(float value) {
   return (value < 0 ? "-" : " ") + digits + " ";
 }
 
+std::string version_line() {
+  return std::string("ValeWriter Version ") + kProgramVersion + kMakersNotice;
+}
+
+std::vector<std::string> usage_lines() {
+  return {
+      "Usage: valewriter [control-file]",
+      "",
+      "Builds the goodbye screen a bulletin board shows a caller who logs off, from a",
+      "control file and the nodelists it names.",
+      "",
+      "  control-file  the control file to read; without one, VALE.CTL in the current",
+      "                directory. A control file named like an option is given with",
+      "                its directory: valewriter ./--help",
+      "",
+      "Reads the control file and the FidoNet or VALE-format nodelists it names.",
+      "Writes the screen twice, GOODBYE.ASC (plain) and GOODBYE.ANS (ANSI colours),",
+      "unless the control file names other files, and its work files VALEWORK.001 and",
+      "VALEWORK.002 in the current directory; every file named VALEWORK.* there is",
+      "deleted at the start of a run.",
+      "",
+      "  -h, --help, /?  show this text and exit",
+      "  --version       show the version line and exit",
+      "",
+      "Exit status: 0 the screen was written, 1 a fault in the control file or a",
+      "nodelist, 2 a file that could not be opened or another failure.",
+      "",
+      "The full reference: man valewriter",
+  };
+}
+
 void show_banner(Console& console) {
   console.set_banner_colour();
   console.line_end();
   console.line_end();
-  write_line(console, std::string("ValeWriter Version ") + kProgramVersion + kMakersNotice);
+  write_line(console, version_line());
   console.line_end();
 }
 

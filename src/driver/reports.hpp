@@ -1,8 +1,9 @@
 // What the run driver prints itself: the banner, the no-node warning, the two system error
-// reports and the completion report.
+// reports and the completion report; and, when asked, the usage text and the version line.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/failure.hpp"
 #include "platform/console.hpp"
@@ -16,6 +17,12 @@ std::string console_number(long value);
 // trailing zeros dropped, no point for a whole number, "0" before the point below 1; with the
 // leading blank (or minus sign) and the trailing blank.
 std::string console_number(float value);
+
+// Returns the version line, which the banner shows as well.
+std::string version_line();
+
+// Returns the usage text that --help prints, one string a line.
+std::vector<std::string> usage_lines();
 
 void show_banner(Console& console);
 void warn_no_nodes(Console& console);

@@ -84,6 +84,18 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
 }  // namespace
 
 int run(std::string_view command_tail, Host& host) {
+  switch (request_of(command_tail)) {
+    case Request::kUsage:
+      for (const std::string& line : usage_lines()) write_line(host.console, line);
+      host.console.finish();
+      return kExitRequestShown;
+    case Request::kVersion:
+      write_line(host.console, version_line());
+      host.console.finish();
+      return kExitRequestShown;
+    case Request::kRun:
+      break;
+  }
   const float start_time = static_cast<float>(host.clock.seconds_since_midnight());
   Settings settings = init_settings();
   show_banner(host.console);

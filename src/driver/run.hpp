@@ -11,10 +11,12 @@ namespace vale {
 inline constexpr int kExitScreenWritten = 0;
 inline constexpr int kExitControlError = 1;
 inline constexpr int kExitSystemError = 2;
+inline constexpr int kExitRequestShown = 0;  // the usage text or the version line was printed
 
 // Runs the program once for `command_tail` on `host`: reads the control file, compiles the
 // nodelists, writes the goodbye screen and prints the completion report, or ends with one of the
-// three reports. Returns the exit status.
+// three reports. Returns the exit status. A tail that asks for the usage text or the version
+// line (request_of) prints only that and touches no file.
 int run(std::string_view command_tail, Host& host);
 
 }  // namespace vale

@@ -50,5 +50,41 @@ TEST(CommandLineTest, TailBecomesTheControlFileName) {
   }
 }
 
+TEST(CommandLineTest, OptionsAloneAskForTheUsageTextOrTheVersionLine) {
+  struct Case {
+    std::vector<const char*> argv;
+    Request request;
+  };
+  const Case kCases[] = {
+      {{"valewriter", "--help"}, Request::kUsage},
+      {{"valewriter", "-h"}, Request::kUsage},
+      {{"valewriter", "/?"}, Request::kUsage},
+      {{"valewriter", "--Help "}, Request::kUsage},
+      {{"valewriter", "-H"}, Request::kUsage},
+      {{"valewriter", "--version"}, Request::kVersion},
+      {{"valewriter", "--VERSION"}, Request::kVersion},
+      {{"valewriter"}, Request::kRun},
+      {{"valewriter", "./--help"}, Request::kRun},
+      {{"valewriter", "--help", "me"}, Request::kRun},
+      {{"valewriter", "--helpme"}, Request::kRun},
+      {{"valewriter", "-help"}, Request::kRun},
+      {{"valewriter", "-v"}, Request::kRun},
+      {{"valewriter", "/h"}, Request::kRun},
+      {{"valewriter", "?"}, Request::kRun},
+      {{"valewriter", "VALE.CTL"}, Request::kRun},
+  };
+  for (const Case& c : kCases) {
+    std::string tail = command_tail_from_args(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(request_of(tail), c.request) << tail;
+  }
+}
+
+TEST(UsageTest, FitsTheScreenAndNamesTheReference) {
+  const std::vector<std::string> lines = usage_lines();
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(lines.front(), "Usage: valewriter [control-file]");
+  EXPECT_EQ(lines.back(), "The full reference: man valewriter");
+}
+
 }  // namespace
 }  // namespace vale

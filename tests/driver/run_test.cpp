@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "driver/reports.hpp"
 #include "nodelist/nodelist_fixture.hpp"
 #include "platform/console.hpp"
 #include "platform/file_system.hpp"
@@ -71,6 +72,33 @@ TEST(ControlFileGaugeTest, CountsEachLineWithItsOwnLineEnd) {
   EXPECT_EQ(gauges,
             (std::vector<std::string>{"[Reading Control File 20]", "[Reading Control File 45]",
                                       "[Reading Control File 50]"}));
+}
+
+// The usage text and the version line touch no file: not the control file, not the work files
+// another run may own, not the screen.
+TEST_F(RunTest, UsageAndVersionPrintOnlyThemselves) {
+  struct Case {
+    const char* tail;
+    std::vector<std::string> rows;
+  };
+  const Case kCases[] = {
+      {"--HELP", usage_lines()},
+      {"-H", usage_lines()},
+      {"/?", usage_lines()},
+      {"--VERSION", {"ValeWriter Version V2.10 - written by the ValeWriter authors"}},
+  };
+  for (const Case& c : kCases) {
+    write_control("BOXTYPE 9\r\n");
+    dir.write("VALEWORK.001", "another run's");
+    dir.write("GOODBYE.ASC", "earlier");
+    EXPECT_EQ(run(c.tail), 0) << c.tail;
+    EXPECT_EQ(rows_of(console()), c.rows) << c.tail;
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"GOODBYE.ASC", "VALE.CTL", "VALEWORK.001"}))
+        << c.tail;
+    EXPECT_EQ(dir.read("VALEWORK.001"), "another run's") << c.tail;
+    EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier") << c.tail;
+  }
 }
 
 TEST_F(RunTest, MissingControlFileIsAnOpenFailureAndCreatesNothing) {

@@ -31,5 +31,37 @@ TEST(BinaryTest, MissingControlFileExitsTwo) {
   EXPECT_TRUE(dir.names().empty());
 }
 
+TEST(BinaryTest, HelpAndVersionExitZeroAndTouchNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_row;
+  };
+  const Case kCases[] = {
+      {{"--help"}, "Usage: valewriter [control-file]"},
+      {{"-h"}, "Usage: valewriter [control-file]"},
+      {{"/?"}, "Usage: valewriter [control-file]"},
+      {{"--version"}, "ValeWriter Version V2.10 - written by the ValeWriter authors"},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir dir;
+    dir.write("VALEWORK.002", "left alone");
+    auto r = run_binary(dir.path(), c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0];
+    std::vector<std::string> rows = rows_of(r.output);
+    ASSERT_FALSE(rows.empty()) << c.args[0];
+    EXPECT_EQ(rows.front(), c.first_row) << c.args[0];
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << c.args[0];
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"VALEWORK.002"}) << c.args[0];
+  }
+}
+
+TEST(BinaryTest, AControlFileNamedLikeAnOptionIsReachedThroughItsDirectory) {
+  ScratchDir dir;
+  dir.write("--help", "BOXTYPE 9\r\n");
+  auto r = run_binary(dir.path(), {"./--help"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(rows_of(r.output).back(), "   You specified: BOXTYPE 9");
+}
+
 }  // namespace
 }  // namespace vale
