@@ -7,6 +7,7 @@
 
 #include "common/line_reader.hpp"
 #include "control/control_fixture.hpp"
+#include "support/line_ends.hpp"
 #include "support/string_source.hpp"
 
 namespace vale {
@@ -98,6 +99,37 @@ TEST_F(LongControlFileRunTest, EveryExcludeAcrossTheBlocksCounts) {
   EXPECT_EQ(rows[rows.size() - 2],
             "VALE can only process up to 100 EXCLUDE statements.  You have used");
   EXPECT_EQ(rows.back(), "too many.");
+}
+
+// A comment line of `length` bytes in front moves the line ends of the statements behind it, byte
+// by byte, across the end of the reader's first block; whatever the line ends, every statement is
+// applied as written.
+TEST_F(LongControlFileTest, LineEndsAroundTheBlockEndGiveTheSameSettings) {
+  const std::string statements =
+      "BBSNAME Edge\r\nBOXTYPE 3\r\nNAMECOLOR lightred\r\n;NODUPE\r\nPAUSE ON\r\n"
+      "\x1a\r\nEXCLUDE 1:1/3\r\nEXCLUDE 1:1/4\r\nNOMO";
+  for (std::size_t length = kDefaultBlockSize - statements.size() - 2;
+       length <= kDefaultBlockSize + 2; ++length) {
+    for (testing::LineEnds style : testing::kEveryLineEnds) {
+      const std::string name = std::to_string(length) + " " + testing::name_of(style);
+      const std::string comment = ";" + std::string(length - 1, '-') + "\r\n";
+      testing::StringSource source(testing::with_line_ends(comment + statements, style));
+      LineReader reader(source);
+      settings = init_settings();
+      std::string line;
+      while (reader.read_line(line)) {
+        if (is_skipped_line(line)) continue;
+        ASSERT_FALSE(apply(line)) << name << ": " << line;
+      }
+      EXPECT_EQ(settings.bbs_name, "Edge") << name;
+      EXPECT_EQ(settings.box_type, 3.0f) << name;
+      EXPECT_EQ(settings.name_color, "\x1b[1;31") << name;
+      EXPECT_EQ(settings.pause_code, "\x01") << name;
+      EXPECT_EQ(settings.exclude_list, (std::vector<std::string>{"1:1/3", "1:1/4"})) << name;
+      EXPECT_TRUE(settings.no_mo) << name;
+      EXPECT_FALSE(settings.no_dupe) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ TEST_F(RunTest, UsageAndVersionPrintOnlyThemselves) {
     dir.write("GOODBYE.ASC", "earlier");
     EXPECT_EQ(run(c.tail), 0) << c.tail;
     EXPECT_EQ(rows_of(console()), c.rows) << c.tail;
-    EXPECT_EQ(dir.names(),
-              (std::vector<std::string>{"GOODBYE.ASC", "VALE.CTL", "VALEWORK.001"}))
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ASC", "VALE.CTL", "VALEWORK.001"}))
         << c.tail;
     EXPECT_EQ(dir.read("VALEWORK.001"), "another run's") << c.tail;
     EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier") << c.tail;

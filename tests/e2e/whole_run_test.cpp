@@ -2,9 +2,12 @@
 // every subsystem at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/line_ends.hpp"
 #include "support/scratch.hpp"
 
 namespace vale {
@@ -73,6 +76,80 @@ TEST_F(WholeRunTest, FiltersOnTheRealNodelist) {
   EXPECT_EQ(console_rows[6], "Filtering out excluded nodes...");
   EXPECT_EQ(console_rows[7], "Filtering out duplicate telephone numbers...");
   EXPECT_FALSE(dir.exists("VALEWORK.001"));
+}
+
+// Every board of tqwNet's nets 1 to 3 but one is listed as "Unpublished" or "-Unpublished-": none
+// of them names a number, so NODUPE leaves the screen exactly as it is without it.
+TEST_F(WholeRunTest, NoDupeKeepsTheBoardsWithoutANumberOfTheRealTqwnetList) {
+  dir.write("TQWNET.233", real_data("tqwnet/tqwnet.233"));
+  const std::string nodelist = "NODELIST FTSC TQWNET.233 1337:1 1337:2 1337:3\r\n";
+  write_control(nodelist);
+  ASSERT_EQ(run(), 0) << console();
+  const std::string plain = file_bytes("GOODBYE.ASC");
+  const std::string ansi = file_bytes("GOODBYE.ANS");
+  ASSERT_EQ(listing_rows(plain).size(), 165u);
+
+  write_control(nodelist + "NODUPE\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_NE(console().find("Filtering out duplicate telephone numbers..."), std::string::npos);
+  EXPECT_EQ(file_bytes("GOODBYE.ASC"), plain);
+  EXPECT_EQ(file_bytes("GOODBYE.ANS"), ansi);
+}
+
+// In nets 1:120, 1:123 and 4:902 of the 2014 list, 7 boards have "mo" only in a host name
+// (INA:xblade.mooo.com, IBN:momiabbs.no-ip.info) and 10 carry the MO flag itself.
+TEST_F(WholeRunTest, NoMoKeepsTheBoardsWhoseOnlyMoIsInAHostName) {
+  dir.write("NODELIST.122", real_data("NODELIST.122"));
+  const std::string nodelist = "NODELIST FTSC NODELIST.122 1:120 1:123 4:902\r\n";
+  write_control(nodelist);
+  ASSERT_EQ(run(), 0) << console();
+  ASSERT_EQ(listing_rows(file_bytes("GOODBYE.ASC")).size(), 40u);
+
+  write_control(nodelist + "NOMO\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  const std::vector<std::string> rows = listing_rows(file_bytes("GOODBYE.ASC"));
+  EXPECT_EQ(rows.size(), 30u);
+  auto listed = [&rows](const std::string& name) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&name](const std::string& r) { return r.find(name) != std::string::npos; });
+  };
+  for (const char* kept : {"DX Station", "Mojos World BBS", "Quantum BBS", "Monterey BBS",
+                           "Provincia de Buenos Aires", "Internet HUB", "Momia BBS"}) {
+    EXPECT_TRUE(listed(kept)) << kept;
+  }
+  for (const char* left_out :
+       {"Michigan MetroNets", "Plexus FTN", "RJC PC", "New Node", "Castle Camelot"}) {
+    EXPECT_FALSE(listed(left_out)) << left_out;
+  }
+}
+
+// The shipped example, its control file and nodelists saved with LF line ends, or some lines
+// with one and some with the other, gives the screen and console of the CR LF original.
+TEST_F(WholeRunTest, TheExampleWithLfLineEndsGivesTheSameScreen) {
+  namespace fs = std::filesystem;
+  const std::string examples = std::string(VALEWRITER_SOURCE_DIR) + "/examples/";
+  const std::string control = read_file(examples + "VALE.CTL");
+  const std::string own = read_file(examples + "LOCAL.TXT");
+  const std::string ftsc = read_file(examples + "NODELIST.213");
+  ASSERT_NE(control.find("\r\n"), std::string::npos);
+  auto run_example = [&](testing::LineEnds control_ends, testing::LineEnds list_ends) {
+    write_control(testing::with_line_ends(control, control_ends));
+    dir.write("LOCAL.TXT", testing::with_line_ends(own, list_ends));
+    dir.write("NODELIST.213", testing::with_line_ends(ftsc, list_ends));
+    EXPECT_EQ(run(), 0) << console();
+    return std::vector<std::string>{file_bytes("GOODBYE.ASC"), file_bytes("GOODBYE.ANS"),
+                                    console()};
+  };
+  const std::vector<std::string> original =
+      run_example(testing::LineEnds::kCrLf, testing::LineEnds::kCrLf);
+  ASSERT_GE(listing_rows(original[0]).size(), 5u);
+  for (testing::LineEnds control_ends : testing::kEveryLineEnds) {
+    for (testing::LineEnds list_ends : testing::kEveryLineEnds) {
+      EXPECT_EQ(run_example(control_ends, list_ends), original)
+          << "control file " << testing::name_of(control_ends) << ", nodelists "
+          << testing::name_of(list_ends);
+    }
+  }
 }
 
 TEST_F(WholeRunTest, BadNodelistLinesEndTheRunAndKeepTheEarlierScreen) {

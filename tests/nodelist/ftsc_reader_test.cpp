@@ -8,6 +8,7 @@
 
 #include "common/failure.hpp"
 #include "nodelist/nodelist_fixture.hpp"
+#include "support/line_ends.hpp"
 
 namespace vale {
 namespace {
@@ -100,6 +101,24 @@ TEST_F(FtscReaderTest, SelectionAndNodeFilters) {
 }
 
 // Internet flags carry host names; only the flag names count for the modem columns and for NOMO.
+// A comment line of `length` bytes in front moves the first eight lines of the list, byte by
+// byte, across the end of the reader's first block; LF, CR LF or both, the records stay. One run
+// reads every version in turn, each adding its records to the work file.
+TEST_F(FtscReaderTest, LineEndsAroundTheBlockEndGiveTheSameRecords) {
+  const Records expected = {kHost106, kNode5,   kHub10,
+                            kPvt12,   kHost250, "1:250/1|Other Board|555-555-0251|14400|-H--"};
+  add_ftsc("NODES.TXT", {"106", "250"});
+  for (std::size_t length = kDefaultBlockSize - 400; length <= kDefaultBlockSize + 2; ++length) {
+    for (testing::LineEnds style : testing::kEveryLineEnds) {
+      const std::string comment = ";" + std::string(length - 1, 'c') + "\r\n";
+      dir.write("NODES.TXT", testing::with_line_ends(comment + kNodelist, style));
+      compile();
+      EXPECT_EQ(last_records(expected.size()), expected)
+          << length << " " << testing::name_of(style);
+    }
+  }
+}
+
 TEST_F(FtscReaderTest, FlagTestsLookAtFlagNamesOnly) {
   const std::string nodelist =
       "Host,106,Net,L,S,1-713-555-0106,9600,CM,INA:mortal.example\r\n"

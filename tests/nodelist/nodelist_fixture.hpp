@@ -105,6 +105,20 @@ class NodelistRun {
     return summaries_of(dir.read(kWorkFileName));
   }
 
+  // The summaries of the last `count` records of VALEWORK.001, and an empty list when it holds
+  // another number of records than a multiple of `count`.
+  std::vector<std::string> last_records(std::size_t count) {
+    const auto n = static_cast<std::int64_t>(count);
+    if (n == 0 || work.record_count() % n != 0) return {};
+    std::vector<std::string> out;
+    NodeRecord r;
+    for (std::int64_t i = work.record_count() - n + 1; i <= work.record_count(); ++i) {
+      work.read(i, r);
+      out.push_back(summary(r));
+    }
+    return out;
+  }
+
   ScratchDir dir;
   FileSystem files{dir.path(), dir.path()};
   RecordingConsole console;

@@ -7,6 +7,7 @@
 
 #include "common/failure.hpp"
 #include "nodelist/nodelist_fixture.hpp"
+#include "support/line_ends.hpp"
 
 namespace vale {
 namespace {
@@ -109,6 +110,30 @@ TEST_F(OwnReaderTest, BadLinesAreReportedWhole) {
     EXPECT_EQ(testing::summaries_of(run.dir.read(kWorkFileName)),
               Records{"1:1/1|Good|555|2400|----"})
         << c.name;
+  }
+}
+
+// A first board whose name is `length` bytes long moves every line end behind it, byte by byte,
+// across the end of the reader's first block; LF, CR LF or both, the records stay.
+TEST_F(OwnReaderTest, LineEndsAroundTheBlockEndGiveTheSameRecords) {
+  const std::string boards =
+      "Board_One,555-0001,1:1/1,9600,V32B\r\nBoard_Two,555-0002,1:1/2,2400\r\n"
+      ",,,\r\nLast,555-0004,1:1/4,14400,HST,V42B";
+  const Records expected = {
+      "1:1/0|" + std::string(32, 'N') + "|555-0000|300|----", "1:1/1|Board One|555-0001|9600|--V-",
+      "1:1/2|Board Two|555-0002|2400|----", "||||----", "1:1/4|Last|555-0004|14400|-H-4"};
+  const std::string fields = ",555-0000,1:1/0,300";
+  add_own("OWN.LST");
+  for (std::size_t length = kDefaultBlockSize - boards.size() - 4; length <= kDefaultBlockSize + 2;
+       ++length) {
+    for (testing::LineEnds style : testing::kEveryLineEnds) {
+      const std::string first = std::string(length - fields.size(), 'N') + fields + "\r\n";
+      dir.write("OWN.LST", testing::with_line_ends(first + boards, style));
+      // One run reads every version in turn, each adding its records to the work file.
+      compile();
+      EXPECT_EQ(last_records(expected.size()), expected)
+          << length << " " << testing::name_of(style);
+    }
   }
 }
 
