@@ -25,7 +25,7 @@ std::string_view text_at(std::string_view s, std::size_t position, std::size_t c
 // Returns the first `width` bytes of `s`, padded on the right with blanks to `width`.
 std::string fixed_width(std::string_view s, std::size_t width);
 
-// The line end that every line the system reads or writes ends with.
+// The line end of every line the system writes (it reads lines ended by LF as well).
 inline constexpr std::string_view kCrLf = "\r\n";
 
 }  // namespace vale

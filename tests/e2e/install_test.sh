@@ -226,6 +226,8 @@ manual_page_formats_without_warnings() {
   expect "the sections stand in their order" \
     test "$sections" = "NAME|SYNOPSIS|DESCRIPTION|CONTROL FILE|NODELISTS|FILE NAMES|ENVIRONMENT|FILES|EXIT STATUS|DIAGNOSTICS|EXAMPLES|SEE ALSO|"
   expect "the synopsis is valewriter [control-file]" has_entry "valewriter [control-file]"
+  expect "the synopsis names --help" has_entry "valewriter --help | -h | /?"
+  expect "the synopsis names --version" has_entry "valewriter --version"
 
   # Every statement of the control file, each with the argument it takes.
   local statement
@@ -251,7 +253,8 @@ manual_page_formats_without_warnings() {
     "You have defined too many of them in the VALE Control File."
     "I can't figure out this nodelist entry:" "I can't find a nodelist named" "Could NOT find"
     "Bad line in VALE-format nodelist:" "Bad line in FTSC-format nodelist:"
-    "VALE can only process up to 100 EXCLUDE statements.  You have used" "ERROR!"
+    "VALE can only process up to 100 EXCLUDE statements.  You have used"
+    "I could not understand the colour here:" "ERROR!"
     "Could not open file" "Got Error Code n  at line 0  on device"
     "There must be at least one node listed in input file!")
   for report in "${reports[@]}"; do
