@@ -101,17 +101,21 @@ TEST_F(FtscReaderTest, SelectionAndNodeFilters) {
 }
 
 // Internet flags carry host names; only the flag names count for the modem columns and for NOMO.
-// A comment line of `length` bytes in front moves the first eight lines of the list, byte by
-// byte, across the end of the reader's first block; LF, CR LF or both, the records stay. One run
-// reads every version in turn, each adding its records to the work file.
+// Comment lines of `length` bytes in all in front move the first eight lines of the list, byte
+// by byte, across the end of the reader's first block; LF, CR LF or both, the records stay. One
+// run reads every version in turn, each adding its records to the work file.
 TEST_F(FtscReaderTest, LineEndsAroundTheBlockEndGiveTheSameRecords) {
   const Records expected = {kHost106, kNode5,   kHub10,
                             kPvt12,   kHost250, "1:250/1|Other Board|555-555-0251|14400|-H--"};
   add_ftsc("NODES.TXT", {"106", "250"});
-  for (std::size_t length = kDefaultBlockSize - 400; length <= kDefaultBlockSize + 2; ++length) {
+  // Lines stay below the longest line the reader takes: two of 30,000 bytes and the rest.
+  const std::string long_comment = ";" + std::string(29997, 'c') + "\r\n";
+  const std::size_t before = 2 * long_comment.size();
+  for (std::size_t length = kNodelistBlockSize - 400; length <= kNodelistBlockSize + 2; ++length) {
     for (testing::LineEnds style : testing::kEveryLineEnds) {
-      const std::string comment = ";" + std::string(length - 1, 'c') + "\r\n";
-      dir.write("NODES.TXT", testing::with_line_ends(comment + kNodelist, style));
+      const std::string comment = ";" + std::string(length - before - 3, 'c') + "\r\n";
+      dir.write("NODES.TXT",
+                testing::with_line_ends(long_comment + long_comment + comment + kNodelist, style));
       compile();
       EXPECT_EQ(last_records(expected.size()), expected)
           << length << " " << testing::name_of(style);

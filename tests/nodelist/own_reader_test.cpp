@@ -113,23 +113,31 @@ TEST_F(OwnReaderTest, BadLinesAreReportedWhole) {
   }
 }
 
-// A first board whose name is `length` bytes long moves every line end behind it, byte by byte,
-// across the end of the reader's first block; LF, CR LF or both, the records stay.
+// Three boards of `length` bytes in all in front move every line end behind them, byte by byte,
+// across the end of the reader's first block; LF, CR LF or both, the records stay. One run reads
+// every version in turn, each adding its records to the work file.
 TEST_F(OwnReaderTest, LineEndsAroundTheBlockEndGiveTheSameRecords) {
   const std::string boards =
       "Board_One,555-0001,1:1/1,9600,V32B\r\nBoard_Two,555-0002,1:1/2,2400\r\n"
       ",,,\r\nLast,555-0004,1:1/4,14400,HST,V42B";
-  const Records expected = {
-      "1:1/0|" + std::string(32, 'N') + "|555-0000|300|----", "1:1/1|Board One|555-0001|9600|--V-",
-      "1:1/2|Board Two|555-0002|2400|----", "||||----", "1:1/4|Last|555-0004|14400|-H-4"};
-  const std::string fields = ",555-0000,1:1/0,300";
+  const std::string long_name = "1:1/0|" + std::string(32, 'N') + "|555-0000|300|----";
+  const Records expected = {long_name,
+                            long_name,
+                            long_name,
+                            "1:1/1|Board One|555-0001|9600|--V-",
+                            "1:1/2|Board Two|555-0002|2400|----",
+                            "||||----",
+                            "1:1/4|Last|555-0004|14400|-H-4"};
+  // Lines stay below the longest line the reader takes: two of 30,000 bytes and the rest.
+  const std::string fields = ",555-0000,1:1/0,300\r\n";
+  const std::string long_board = std::string(30000 - fields.size(), 'N') + fields;
   add_own("OWN.LST");
-  for (std::size_t length = kDefaultBlockSize - boards.size() - 4; length <= kDefaultBlockSize + 2;
-       ++length) {
+  for (std::size_t length = kNodelistBlockSize - boards.size() - 4;
+       length <= kNodelistBlockSize + 2; ++length) {
     for (testing::LineEnds style : testing::kEveryLineEnds) {
-      const std::string first = std::string(length - fields.size(), 'N') + fields + "\r\n";
-      dir.write("OWN.LST", testing::with_line_ends(first + boards, style));
-      // One run reads every version in turn, each adding its records to the work file.
+      const std::string third = std::string(length - 60000 - fields.size(), 'N') + fields;
+      dir.write("OWN.LST",
+                testing::with_line_ends(long_board + long_board + third + boards, style));
       compile();
       EXPECT_EQ(last_records(expected.size()), expected)
           << length << " " << testing::name_of(style);
