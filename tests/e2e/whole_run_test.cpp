@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,9 +123,10 @@ TEST_F(WholeRunTest, NoMoKeepsTheBoardsWhoseOnlyMoIsInAHostName) {
 }
 
 // The shipped example, its control file and nodelists saved with LF line ends, or some lines
-// with one and some with the other, gives the screen and console of the CR LF original.
+// with one and some with the other, gives the screen of the CR LF original. With the control file
+// converted alone the console is the same too; a converted FidoNet list no longer matches the check
+// value its first line states, so the run warns of it.
 TEST_F(WholeRunTest, TheExampleWithLfLineEndsGivesTheSameScreen) {
-  namespace fs = std::filesystem;
   const std::string examples = std::string(VALEWRITER_SOURCE_DIR) + "/examples/";
   const std::string control = read_file(examples + "VALE.CTL");
   const std::string own = read_file(examples + "LOCAL.TXT");
@@ -137,17 +137,25 @@ TEST_F(WholeRunTest, TheExampleWithLfLineEndsGivesTheSameScreen) {
     dir.write("LOCAL.TXT", testing::with_line_ends(own, list_ends));
     dir.write("NODELIST.213", testing::with_line_ends(ftsc, list_ends));
     EXPECT_EQ(run(), 0) << console();
-    return std::vector<std::string>{file_bytes("GOODBYE.ASC"), file_bytes("GOODBYE.ANS"),
-                                    console()};
+    return std::vector<std::string>{file_bytes("GOODBYE.ASC"), file_bytes("GOODBYE.ANS")};
   };
   const std::vector<std::string> original =
       run_example(testing::LineEnds::kCrLf, testing::LineEnds::kCrLf);
+  const std::string original_console = console();
   ASSERT_GE(listing_rows(original[0]).size(), 5u);
   for (testing::LineEnds control_ends : testing::kEveryLineEnds) {
     for (testing::LineEnds list_ends : testing::kEveryLineEnds) {
-      EXPECT_EQ(run_example(control_ends, list_ends), original)
-          << "control file " << testing::name_of(control_ends) << ", nodelists "
-          << testing::name_of(list_ends);
+      const std::string name = std::string("control file ") + testing::name_of(control_ends) +
+                               ", nodelists " + testing::name_of(list_ends);
+      EXPECT_EQ(run_example(control_ends, list_ends), original) << name;
+      if (list_ends == testing::LineEnds::kCrLf) {
+        EXPECT_EQ(console(), original_console) << name;
+      } else {
+        EXPECT_NE(console().find(
+                      "Warning: NODELIST.213 does not match the check value in its first line."),
+                  std::string::npos)
+            << name;
+      }
     }
   }
 }
