@@ -130,19 +130,13 @@ TEST(HostileInputTest, PlantedFilesAndDirectories) {
        },
        2, "Could not open file VALE.CTL"},
       {"Link planted as VALEWORK.001",
-       [](const ScratchDir& d) {
-         ::symlink(d.file("victim").c_str(), d.file("VALEWORK.001").c_str());
-       },
-       0, ""},
+       [](const ScratchDir& d) { fs::create_symlink(d.file("victim"), d.file("VALEWORK.001")); }, 0,
+       ""},
       {"Link planted as VALEWORK.002",
-       [](const ScratchDir& d) {
-         ::symlink(d.file("victim").c_str(), d.file("VALEWORK.002").c_str());
-       },
-       0, ""},
+       [](const ScratchDir& d) { fs::create_symlink(d.file("victim"), d.file("VALEWORK.002")); }, 0,
+       ""},
       {"Dangling link planted as valework.002",
-       [](const ScratchDir& d) {
-         ::symlink(d.file("nowhere").c_str(), d.file("valework.002").c_str());
-       },
+       [](const ScratchDir& d) { fs::create_symlink(d.file("nowhere"), d.file("valework.002")); },
        0, ""},
       {"Directory planted as VALEWORK.001",
        [](const ScratchDir& d) { fs::create_directory(d.file("VALEWORK.001")); }, 2,
@@ -250,7 +244,7 @@ TEST(HostileInputTest, LinkPlantedAsVALEWORK002DuringTheRunIsNotFollowed) {
   r.dir.write("victim", "keep me");
   r.files.before_record_file = [&](std::string_view name) {
     if (name == "VALEWORK.002") {
-      ::symlink(r.dir.file("victim").c_str(), r.dir.file("VALEWORK.002").c_str());
+      fs::create_symlink(r.dir.file("victim"), r.dir.file("VALEWORK.002"));
     }
   };
   EXPECT_EQ(r.run(), 2);

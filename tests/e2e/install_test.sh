@@ -81,8 +81,11 @@ is_generated() {
 expected_files() {
   {
     echo bin/valewriter
-    echo share/man/man1/valewriter.1
+    echo share/man/man1/valewriter.1.gz
     echo share/doc/valewriter/README.md
+    echo share/doc/valewriter/docs/goodbye-screen.png
+    echo share/doc/valewriter/copyright
+    echo share/doc/valewriter/changelog.gz
     local rel
     while IFS= read -r -d '' rel; do
       rel=${rel#./}
@@ -99,6 +102,17 @@ files_below() {
 same_list() { [ "$1" = "$2" ] || { diff <(echo "$1") <(echo "$2") | sed 's/^/     /'; false; }; }
 is_mode() { [ "$(stat -c %a "$1")" = "$2" ]; }
 same_bytes() { cmp -s "$1" "$2"; }
+# A gzip file whose header has no file name and a time of 0 (gzip -n).
+gzip_without_name() { [ "$(od -An -tx1 -j3 -N5 "$1" | tr -d ' ')" = "0000000000" ]; }
+# Every picture a Markdown file links to by a relative name exists beside it.
+pictures_are_there() {
+  local link found=0
+  while IFS= read -r link; do
+    found=1
+    [ -f "$(dirname "$1")/$link" ] || { echo "     missing: $link"; return 1; }
+  done < <(grep -o '!\[[^]]*\]([^)]*)' "$1" | sed 's/.*(\(.*\))/\1/' | grep -v '^[a-z]*://')
+  [ "$found" -eq 1 ]
+}
 holds_no_escape() { ! grep -q $'\x1b' "$1"; }
 # The row before the last one of a console transcript begins with TEXT.
 second_last_row_begins() { tail -n 2 "$1" | head -n 1 | grep -q "^$2"; }
@@ -125,22 +139,31 @@ check_layout() {
   local expected actual
   expected=$(expected_files)
   actual=$(files_below "$prefix")
-  expect "$what: exactly the program, the manual page, the README and the examples" \
+  expect "$what: exactly the program, the manual page, the README, its picture, the copyright, the changelog and the examples" \
     same_list "$expected" "$actual"
   expect "$what: bin/valewriter is an executable file" \
     test -f "$prefix/bin/valewriter" -a -x "$prefix/bin/valewriter"
   expect "$what: bin/valewriter has mode 755" is_mode "$prefix/bin/valewriter" 755
-  expect "$what: the manual page is doc/valewriter.1" \
-    same_bytes "$source_dir/doc/valewriter.1" "$prefix/share/man/man1/valewriter.1"
-  expect "$what: the manual page has mode 644" is_mode "$prefix/share/man/man1/valewriter.1" 644
-  expect "$what: the README is README.md" \
-    same_bytes "$source_dir/README.md" "$prefix/share/doc/valewriter/README.md"
+  local man="$prefix/share/man/man1/valewriter.1.gz" doc="$prefix/share/doc/valewriter"
+  expect "$what: the manual page is doc/valewriter.1, compressed" \
+    same_bytes "$source_dir/doc/valewriter.1" <(gzip -dc "$man")
+  expect "$what: the manual page's gzip header holds no name and no time" gzip_without_name "$man"
+  expect "$what: the manual page has mode 644" is_mode "$man" 644
+  expect "$what: the README is README.md" same_bytes "$source_dir/README.md" "$doc/README.md"
+  expect "$what: every picture the README links to is installed beside it" \
+    pictures_are_there "$doc/README.md"
+  expect "$what: the copyright file is in the machine-readable format, under the MIT licence" \
+    grep -qx "License: Expat" "$doc/copyright"
+  expect "$what: the changelog names version $version" \
+    bash -c "gzip -dc '$doc/changelog.gz' | head -n 1 | grep -qF 'valewriter ($version)'"
   expect "$what: the example control file VALE.CTL is there" \
     test -f "$prefix/share/doc/valewriter/VALE.CTL"
   local rel example
   while IFS= read -r rel; do
     example=${rel#share/doc/valewriter/}
-    if [ "$example" = "$rel" ] || [ "$example" = README.md ]; then continue; fi
+    case $example in
+      "$rel" | README.md | copyright | changelog.gz | docs/goodbye-screen.png) continue ;;
+    esac
     expect "$what: $rel is examples/$example" \
       same_bytes "$source_dir/examples/$example" "$prefix/$rel"
     expect "$what: $rel has mode 644" is_mode "$prefix/$rel" 644
