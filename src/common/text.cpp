@@ -18,11 +18,7 @@ void trim_blanks(std::string& s) {
 void to_upper_into(std::string& out, std::string_view s) {
   out.resize(s.size());
   char* to = out.data();
-  // Without a branch, so that the loop is done many bytes at a time.
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    to[i] = static_cast<char>(c - (c >= 'a' && c <= 'z' ? 'a' - 'A' : 0));
-  }
+  for (std::size_t i = 0; i < s.size(); ++i) to[i] = upper_case(s[i]);
 }
 
 std::string to_upper(std::string_view s) {

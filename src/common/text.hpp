@@ -13,6 +13,12 @@ void trim_blanks(std::string& s);
 // Returns `s` without its leading and trailing blanks.
 std::string_view trimmed(std::string_view s);
 
+// Returns `c` in capitals: a to z turned into A to Z, every other byte as it is. Without a branch,
+// so that a loop over a text is done many bytes at a time.
+inline char upper_case(char c) {
+  return static_cast<char>(c - (c >= 'a' && c <= 'z' ? 'a' - 'A' : 0));
+}
+
 // Returns `s` with a to z turned into A to Z; every other byte stays.
 std::string to_upper(std::string_view s);
 

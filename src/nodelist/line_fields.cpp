@@ -29,22 +29,17 @@ void store_field(std::string& field, std::string_view value, std::size_t width) 
   std::fill(out + n, out + width, ' ');
 }
 
-std::string_view flag_name(std::string_view flag) { return flag.substr(0, flag.find(':')); }
-
 void flag_names_into(std::string& names, std::string_view flags) {
-  to_upper_into(names, flags);
-  // Each name is moved down over what was cut from the flags before it.
+  names.resize(flags.size());
+  char* out = names.data();
   std::size_t kept = 0;
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t comma = names.find(',', at);
-    const std::size_t end = comma == std::string::npos ? names.size() : comma;
-    const std::string_view name = flag_name(std::string_view(names).substr(at, end - at));
-    std::copy(name.begin(), name.end(), names.begin() + static_cast<std::ptrdiff_t>(kept));
-    kept += name.size();
-    if (comma == std::string::npos) break;
-    names[kept++] = ',';
-    at = comma + 1;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    if (flags[i] == ':') {
+      // The rest of the flag is no name: go on at the next comma.
+      i = flags.find(',', i);
+      if (i == std::string_view::npos) break;
+    }
+    out[kept++] = upper_case(flags[i]);
   }
   names.resize(kept);
 }

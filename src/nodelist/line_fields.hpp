@@ -21,15 +21,11 @@ bool cut_field(std::string_view& rest, std::string_view& field);
 // line allocates nothing.
 void store_field(std::string& field, std::string_view value, std::size_t width);
 
-// Returns the name of one flag: the text before its first ":", or the whole flag when it holds
-// none. An internet flag carries a host name behind its name (INA:bbs.example,
-// ITN:bbs.example:2323), and the host name is no flag: "INA:mo.example" is named "INA".
-std::string_view flag_name(std::string_view flag);
-
 // Puts into `names` the flags text (the comma-separated flags at the end of a nodelist line) in
-// capitals, with every flag cut to its name: "V32b,INA:mo.example,ITN:1.2.3.4:23" gives
-// "V32B,INA,ITN". The commas stay, so the flag tests still search the whole text. The storage of
-// `names` is reused.
+// capitals, with every flag cut to its name, the text before its first ":". An internet flag
+// carries a host name behind its name (INA:bbs.example, ITN:bbs.example:2323), and the host name
+// is no flag: "V32b,INA:mo.example,ITN:1.2.3.4:23" gives "V32B,INA,ITN". The commas stay, so the
+// flag tests still search the whole text. The storage of `names` is reused.
 void flag_names_into(std::string& names, std::string_view flags);
 
 // Sets the record's four capability words from a flags text: each is offered when its flag (HST,

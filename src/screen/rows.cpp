@@ -61,8 +61,10 @@ class ByteWriter {
     std::memset(at_, ' ', count);
     at_ += count;
   }
-  // The first `width` bytes of `text`, padded with blanks to `width`.
+  // The first `width` bytes of `text`, padded with blanks to `width`. A record's field is
+  // exactly its width, and a copy of a width known here is done without a call.
   void padded(std::string_view text, std::size_t width) {
+    if (text.size() == width) return put(text.substr(0, width));
     std::size_t n = std::min(text.size(), width);
     put(text.substr(0, n));
     blanks(width - n);

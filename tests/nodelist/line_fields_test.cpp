@@ -61,23 +61,6 @@ TEST(LineFieldsTest, StoreFieldCutsAndPadsToTheWidth) {
   }
 }
 
-TEST(LineFieldsTest, FlagNameIsTheTextBeforeTheFirstColon) {
-  struct Case {
-    std::string_view flag, name;
-  };
-  const Case kCases[] = {
-      {"V32B", "V32B"},
-      {"INA:bbs.mortal.example", "INA"},
-      {"ITN:hst.example:2323", "ITN"},
-      {"IBN:24555", "IBN"},
-      {":x", ""},
-      {"", ""},
-      {"U", "U"},
-      {"X:", "X"},
-  };
-  for (const Case& c : kCases) EXPECT_EQ(flag_name(c.flag), c.name) << c.flag;
-}
-
 TEST(LineFieldsTest, FlagNamesAreTheFlagsInCapitalsCutAtTheirColons) {
   struct Case {
     std::string_view flags, names;
@@ -92,6 +75,10 @@ TEST(LineFieldsTest, FlagNamesAreTheFlagsInCapitalsCutAtTheirColons) {
       {"a:b,,c:d,", "A,,C,"},
       {"", ""},
       {":", ""},
+      {":x", ""},
+      {"X:", "X"},
+      {"U", "U"},
+      {"IBN:24555", "IBN"},
       {"HST V32 MNP", "HST V32 MNP"},  // the own format may separate its flags by blanks
   };
   std::string names = "left over from the line before";
