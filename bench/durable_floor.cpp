@@ -18,6 +18,7 @@
 
 #include "common/failure.hpp"
 #include "platform/file_system.hpp"
+#include "platform/output_set.hpp"
 
 namespace {
 
@@ -88,19 +89,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "durable_floor: cannot map the screens' bytes\n");
       return 1;
     }
-    std::unique_ptr<vale::OutputFile> plain = files.create_output(argv[4]);
-    std::unique_ptr<vale::OutputFile> ansi = files.create_output(argv[5]);
-    if (!plain || !ansi) {
-      std::fprintf(stderr, "durable_floor: cannot create the screens\n");
-      return 1;
-    }
-    write_in_pieces(*plain, plain_bytes.bytes());
-    write_in_pieces(*ansi, ansi_bytes.bytes());
-    // The same order as a run: both flushed, then the plain file put in place first.
-    plain->finish();
-    ansi->finish();
-    plain->commit();
-    ansi->commit();
+    // The same steps as a run: both written, both flushed, then put in place as one set.
+    vale::OutputSet outputs(files);
+    vale::OutputFile& plain = outputs.add(argv[4]);
+    vale::OutputFile& ansi = outputs.add(argv[5]);
+    write_in_pieces(plain, plain_bytes.bytes());
+    write_in_pieces(ansi, ansi_bytes.bytes());
+    outputs.commit();
+  } catch (const vale::OpenFailure& failure) {
+    std::fprintf(stderr, "durable_floor: cannot create %s\n", failure.file_name.c_str());
+    return 1;
   } catch (const vale::GeneralError& error) {
     std::fprintf(stderr, "durable_floor: failure, code %d\n", error.code);
     return 1;

@@ -5,11 +5,22 @@
 #include "platform/console.hpp"
 #include "platform/file_system.hpp"
 #include "platform/host.hpp"
+#include "platform/signals.hpp"
 
 int main(int argc, char** argv) {
-  vale::FileSystem files;
-  vale::SystemClock clock;
-  std::unique_ptr<vale::Console> console = vale::make_stdout_console();
-  vale::Host host{files, *console, clock};
-  return vale::run(vale::command_tail_from_args(argc, argv), host);
+  // Before any file is opened, so that none takes the place of a closed standard descriptor.
+  vale::reopen_closed_standard_descriptors();
+  vale::install_signal_handlers();
+  int status = vale::kExitSystemError;
+  try {
+    vale::FileSystem files;
+    vale::SystemClock clock;
+    std::unique_ptr<vale::Console> console = vale::make_stdout_console();
+    vale::Host host{files, *console, clock};
+    status = vale::run(vale::command_tail_from_args(argc, argv), host);
+  } catch (...) {
+    // Only the console itself failing to start gets here; there is nothing to report on.
+  }
+  vale::end_by_noted_signal();
+  return status;
 }

@@ -42,6 +42,7 @@ struct GeneralError {
 inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
+inline constexpr int kInternalError = 51;  // a failure of the program itself
 inline constexpr int kDeviceIoError = 57;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kDiskNotReady = 71;

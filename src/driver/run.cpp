@@ -17,6 +17,8 @@
 #include "nodelist/formatting_pass.hpp"
 #include "nodelist/work_file.hpp"
 #include "platform/gauge.hpp"
+#include "platform/output_set.hpp"
+#include "platform/signals.hpp"
 #include "screen/footer.hpp"
 #include "screen/header.hpp"
 #include "screen/rows.hpp"
@@ -42,16 +44,24 @@ void read_control_file(InputFile& control, Settings& settings, Host& host) {
   }
 }
 
-std::unique_ptr<OutputFile> create_output_file(Host& host, const std::string& name) {
-  std::unique_ptr<OutputFile> file = host.files.create_output(name);
-  if (!file) throw OpenFailure{name};
-  return file;
+// Refuses an output name that leads to a file the run reads or works in: the control file, a
+// nodelist of this run, or a name the work-file clean-up removes. Replacing one of them would
+// destroy the input, or lose the screen to the clean-up.
+void refuse_colliding_output(const std::string& output, const std::string& control_file_name,
+                             const Settings& settings, Host& host) {
+  bool collides =
+      host.files.is_work_file(output) || host.files.names_one_file(output, control_file_name);
+  for (const NodelistEntry& entry : settings.nodelist_entries) {
+    collides = collides || host.files.names_one_file(output, entry.entry_path + entry.entry_file);
+  }
+  if (collides) throw OpenFailure{output};
 }
 
 // The phases from the control file to the written screen. Every failure leaves by an exception;
 // the files it had open are closed on the way out, the work files stay on disk and an earlier
 // goodbye screen stays as it was.
-void run_phases(const std::string& control_file_name, Settings& settings, Host& host) {
+void run_phases(const std::string& control_file_name, Settings& settings, Host& host,
+                const DirectoryLock& work_dir_lock) {
   std::unique_ptr<InputFile> control = host.files.open_input(control_file_name);
   if (!control) throw OpenFailure{control_file_name};
   WorkFile work(host.files, kWorkFileName);
@@ -61,9 +71,13 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
 
   if (settings.nodelist_entry_count() > 0) compile_nodelists(settings, host, work);
 
-  std::unique_ptr<OutputFile> plain = create_output_file(host, settings.ascii_file_name);
-  std::unique_ptr<OutputFile> ansi = create_output_file(host, settings.ansi_file_name);
-  ScreenFiles screen{*plain, *ansi};
+  refuse_colliding_output(settings.ascii_file_name, control_file_name, settings, host);
+  refuse_colliding_output(settings.ansi_file_name, control_file_name, settings, host);
+  // The plain file goes into place first, so when both names name one file the ANSI file stays.
+  OutputSet outputs(host.files, &work_dir_lock);
+  OutputFile& plain = outputs.add(settings.ascii_file_name);
+  OutputFile& ansi = outputs.add(settings.ansi_file_name);
+  ScreenFiles screen{plain, ansi};
 
   if (work.record_count() < 1) warn_no_nodes(host.console);
   write_header(settings, host.clock.date(), screen);
@@ -73,12 +87,12 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
   write_rows(settings, host.console, work, node_width, screen);
   write_footer(settings, screen);
 
-  plain->finish();
-  ansi->finish();
+  plain.finish();
+  ansi.finish();
   work.close();
-  // The plain file goes into place first, so when both names name one file the ANSI file stays.
-  plain->commit();
-  ansi->commit();
+  // The last moment a signal stops the run; once the screens go into place they all do.
+  check_interrupt();
+  outputs.commit();
 }
 
 }  // namespace
@@ -107,7 +121,7 @@ int run(std::string_view command_tail, Host& host) {
     std::unique_ptr<DirectoryLock> lock = host.files.lock_work_dir();
     if (!lock) throw OpenFailure{kWorkFileName};
     host.files.delete_work_files();
-    run_phases(control_file_name, settings, host);
+    run_phases(control_file_name, settings, host, *lock);
     host.files.delete_work_files();
   } catch (const ControlFault& fault) {
     print_control_report(host.console, fault);
@@ -118,8 +132,15 @@ int run(std::string_view command_tail, Host& host) {
   } catch (const GeneralError& error) {
     print_general_error_report(host.console, error);
     status = kExitSystemError;
+  } catch (const Interrupted& interruption) {
+    // No report: the process ends by the signal once the console is finished.
+    status = kExitSignalBase + interruption.signal;
   } catch (const std::bad_alloc&) {
     print_general_error_report(host.console, GeneralError{kOutOfMemory});
+    status = kExitSystemError;
+  } catch (...) {
+    // A failure nothing expected still ends the run with its report, never an abort.
+    print_general_error_report(host.console, GeneralError{kInternalError});
     status = kExitSystemError;
   }
 

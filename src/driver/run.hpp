@@ -12,11 +12,15 @@ inline constexpr int kExitScreenWritten = 0;
 inline constexpr int kExitControlError = 1;
 inline constexpr int kExitSystemError = 2;
 inline constexpr int kExitRequestShown = 0;  // the usage text or the version line was printed
+// A run ended by signal n returns kExitSignalBase + n, the status a shell shows for it.
+inline constexpr int kExitSignalBase = 128;
 
 // Runs the program once for `command_tail` on `host`: reads the control file, compiles the
 // nodelists, writes the goodbye screen and prints the completion report, or ends with one of the
 // three reports. Returns the exit status. A tail that asks for the usage text or the version
-// line (request_of) prints only that and touches no file.
+// line (request_of) prints only that and touches no file. A noted signal (platform/signals.hpp)
+// ends the run without a report: the temporaries go, the console is finished, and the status is
+// kExitSignalBase + the signal; the caller then ends the process by it.
 int run(std::string_view command_tail, Host& host);
 
 }  // namespace vale

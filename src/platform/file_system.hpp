@@ -34,10 +34,11 @@ class InputFile : public ByteSource {
   std::int64_t length_;
 };
 
-// An output file that replaces its target only when the run has written it whole: it is written
-// under a temporary name in the target's own directory and renamed over the target by commit().
-// A device or FIFO is written directly. Destroyed uncommitted, it removes its temporary file and
-// leaves the target as it was.
+// An output file of the goodbye screen. One that replaces a file is written to a temporary file
+// in the target's own directory (unnamed where the file system offers that, else a hidden
+// ".valewriter-" name locked while the run writes it) and is put in place only by the commit of
+// its OutputSet. A device, a FIFO or a descriptor the caller opened (/dev/fd/N) is written
+// directly. Destroyed uncommitted, it leaves no temporary file behind and the target as it was.
 class OutputFile {
  public:
   ~OutputFile();
@@ -46,25 +47,32 @@ class OutputFile {
 
   // Appends bytes. Throws GeneralError with the device's code on a write failure.
   void write(std::string_view bytes);
-  // Writes out what is buffered and closes the file; a second call does nothing. Throws
-  // GeneralError on a failure.
+  // Writes out what is buffered and, for a file that replaces its target, flushes it to disk;
+  // a directly written file is closed. A second call does nothing. Throws GeneralError.
   void finish();
-  // Finishes the file if that has not been done and puts it in place of its target. Throws
-  // GeneralError on a failure, and the target then stays as it was.
-  void commit();
+  // Tells whether the file is written directly rather than replacing its target.
+  bool direct() const { return kind_ == Kind::kDirect; }
+  // The host path of the file that the output replaces or writes.
+  const std::string& target_path() const { return target_path_; }
 
  private:
   friend class FileSystem;
-  OutputFile(int fd, std::string temp_path, std::string target_path);
+  friend class OutputSet;
+  enum class Kind { kDirect, kNamed, kUnnamed };
+  OutputFile(int fd, Kind kind, std::string temp_path, std::string target_path);
   void flush();
+  void close_file();
 
   int fd_;
-  std::string temp_path_;  // empty when the target is written directly
+  Kind kind_;
+  // The temporary file's name while it has one (a named temporary, or an unnamed one linked
+  // at commit); it is removed when the output goes.
+  std::string temp_path_;
   std::string target_path_;
   std::string buffer_;
+  bool finished_ = false;
   std::uint64_t written_ = 0;  // bytes handed to the file so far
   std::uint64_t started_ = 0;  // bytes the disk has been asked to write
-  bool committed_ = false;
 };
 
 // A file of fixed-length records with random access, for the work files.
@@ -89,13 +97,19 @@ class RecordFile {
 // An exclusive lock on a directory, held while the object lives.
 class DirectoryLock {
  public:
-  explicit DirectoryLock(int fd) : fd_(fd) {}
+  // Takes over `fd`, an open directory that this process has locked.
+  explicit DirectoryLock(int fd);
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
+  // Tells whether the lock is on the directory `fd` refers to.
+  bool covers(int fd) const;
+
  private:
   int fd_;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
 };
 
 // The file system as the run sees it: a working directory for relative names and a root for
@@ -109,8 +123,9 @@ class FileSystem {
   // to case; components that do not exist stay as written.
   std::string host_path(std::string_view dos_name) const;
 
-  // Opens an existing regular file for reading; returns null when it cannot be opened or is a
-  // directory, a device or a FIFO.
+  // Opens an existing regular file for reading; returns null when it is missing, may not be
+  // read, or is a directory, a device or a FIFO. Throws GeneralError when the system fails the
+  // open (too many open files, no memory, an input/output error).
   virtual std::unique_ptr<InputFile> open_input(std::string_view dos_name) const;
   // Tells whether a file can be opened for reading (a directory, device or FIFO counts as missing).
   virtual bool exists(std::string_view dos_name) const;
@@ -118,9 +133,17 @@ class FileSystem {
   // it is empty), found as host_path finds it; none when it cannot be read.
   virtual std::vector<std::string> entry_names(std::string_view dos_dir) const;
   // Starts an output file that will replace `dos_name` (through a symbolic link, the file the
-  // link leads to); returns null when it cannot be created: its directory is missing or not
-  // writable, it is a directory, or it exists and may not be written.
+  // link leads to); a name under /dev, a device or a FIFO is opened to be written directly, a
+  // FIFO without blocking. Returns null when it cannot be created: its directory is missing or
+  // not writable, it is a directory, it exists and may not be written, or it is a FIFO that
+  // nobody reads. Throws GeneralError when the system fails the open. The output is put in
+  // place by an OutputSet (platform/output_set.hpp).
   virtual std::unique_ptr<OutputFile> create_output(std::string_view dos_name) const;
+  // Tells whether two names lead to one file: the same device and inode where both exist, else
+  // the same host path once symbolic links are followed.
+  bool names_one_file(std::string_view a, std::string_view b) const;
+  // Tells whether `dos_name` leads to a name that the work-file clean-up removes.
+  bool is_work_file(std::string_view dos_name) const;
   // Creates a new record file in the working directory, exclusively and never through a
   // symbolic link; returns null when it cannot.
   virtual std::unique_ptr<RecordFile> create_record_file(std::string_view name) const;
@@ -139,6 +162,19 @@ class FileSystem {
   virtual std::unique_ptr<DirectoryLock> lock_work_dir() const;
 
   const std::string& work_dir() const { return work_dir_; }
+
+ protected:
+  friend class OutputSet;
+  // The host calls of a commit, on host paths; each returns 0 or the errno value of its failure,
+  // so that a test can fail any of them on cue. exchange() swaps two names atomically and gives
+  // EINVAL where the file system cannot.
+  virtual int exchange(const std::string& a, const std::string& b) const;
+  virtual int rename_path(const std::string& from, const std::string& to) const;
+  virtual int link_path(const std::string& from, const std::string& to) const;
+  virtual int sync_directory(const std::string& dir) const;
+  // Tells whether output files may be unnamed temporaries; a test turns them off to see the
+  // named ones.
+  virtual bool unnamed_temporaries() const { return true; }
 
  private:
   std::string work_dir_;

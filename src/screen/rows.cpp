@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/failure.hpp"
 #include "common/text.hpp"
 #include "platform/gauge.hpp"
 #include "screen/box_styles.hpp"
@@ -28,15 +29,21 @@ std::array<std::int16_t, 4> marks_of(const NodeRecord& record) {
 bool is_phone_dash(char c) { return c == '-' || c == '(' || c == ')'; }
 bool is_node_dash(char c) { return c == ':' || c == '/' || c == '.'; }
 
-// Writes bytes into room made for them beforehand, each byte stored without a test.
+// Writes bytes into room made for them beforehand, up to `end`. The room is counted from the
+// row's layout, so every write fits; each is still checked, since a write beyond the room would be
+// a fault of this program, never of the input, and is reported rather than made.
 class ByteWriter {
  public:
-  explicit ByteWriter(char* at) : at_(at) {}
+  ByteWriter(char* at, char* end) : at_(at), end_(end) {}
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
 
-  void put(char c) { *at_++ = c; }
+  void put(char c) {
+    make_room(1);
+    *at_++ = c;
+  }
   void put(std::string_view text) {
+    make_room(text.size());
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
@@ -44,6 +51,7 @@ class ByteWriter {
   // less than one of the piece's own length. Requires: room for a block behind the row.
   void put(const RowPiece& piece) {
     if (piece.text.size() <= RowPiece::kBlock) {
+      make_room(RowPiece::kBlock);
       std::memcpy(at_, piece.block.data(), RowPiece::kBlock);
       at_ += piece.text.size();
     } else {
@@ -54,10 +62,12 @@ class ByteWriter {
   // Requires: count <= kShortBlock, kShortBlock bytes readable at `text`, room for them.
   static constexpr std::size_t kShortBlock = 16;
   void put_short(const char* text, std::size_t count) {
+    make_room(kShortBlock);
     std::memcpy(at_, text, kShortBlock);
     at_ += count;
   }
   void blanks(std::size_t count) {
+    make_room(count);
     std::memset(at_, ' ', count);
     at_ += count;
   }
@@ -71,17 +81,23 @@ class ByteWriter {
   }
 
  protected:
+  void make_room(std::size_t count) const {
+    if (count > static_cast<std::size_t>(end_ - at_)) throw GeneralError{kInternalError};
+  }
+
   char* at_;
+  char* end_;
 };
 
-// Writes a row into room made for it beforehand: a row is at most a known length, so every byte
-// is stored without a test, and the string is cut to what was written when the writer goes.
+// Writes a row into room made for it beforehand: a row is at most a known length, so the room is
+// made once, and the string is cut to what was written when the writer goes.
 class RowWriter : public ByteWriter {
  public:
-  RowWriter(std::string& row, std::size_t room) : ByteWriter(nullptr), row_(row) {
+  RowWriter(std::string& row, std::size_t room) : ByteWriter(nullptr, nullptr), row_(row) {
     std::size_t start = row.size();
     row.resize(start + room);
     at_ = row.data() + start;
+    end_ = at_ + room;
   }
   ~RowWriter() { row_.resize(static_cast<std::size_t>(at_ - row_.data())); }
 
@@ -123,6 +139,23 @@ void put_node_column(ByteWriter& out, std::string_view node_number, int node_wid
   out.blanks(column - front - width);
 }
 
+// The colour sequences an ANSI row holds at most: the border and name colours in front, the
+// border colour of the verticals behind the name, the telephone column, the node column and the
+// speed column, a class change at every character of the telephone and node columns, the speed
+// colour, and per protocol the mark's colour and the border colour of its vertical.
+constexpr std::size_t kProtocolCount = 4;
+constexpr std::size_t kColoursInFront = 2;
+constexpr std::size_t kColumnVerticals = 4;
+constexpr std::size_t kColoursPerMark = 2;
+constexpr std::size_t kMaxColoursInRow = kColoursInFront + kColumnVerticals + kPhoneWidth +
+                                         kNodeColumnWidth + 1 + kColoursPerMark * kProtocolCount;
+static_assert(kMaxColoursInRow == 42);
+// The characters of a row: " ", the vertical, " ", the name, and then a vertical before the
+// telephone, node and speed columns, the speed column and a mark and a vertical per protocol.
+static_assert(3 + kNameWidth + 1 + kPhoneWidth + 1 + kNodeColumnWidth + 1 + kBaudWidth + 1 +
+                  2 * kProtocolCount ==
+              kBoxLineLength);
+
 }  // namespace
 
 RowPiece::RowPiece(std::string piece) : text(std::move(piece)) {
@@ -140,16 +173,14 @@ AnsiRowPieces::AnsiRowPieces(const Settings& s)
       baud(separator.text + s.baud_color),
       yes_mark(s.yes_color + kCheckMark + separator.text),
       no_mark(s.no_color + "-" + separator.text) {
-  // A row holds its 79 characters and at most 43 colour sequences: the border and name colours
-  // in front, five separators, a class change at each of the 12 + 15 characters of the telephone
-  // and node columns, the speed colour and two per mark.
   std::size_t longest = 0;
   for (const std::string* c :
        {&s.border_color, &s.name_color, &s.num_dash_color, &s.num_digit_color, &s.node_dash_color,
         &s.node_digit_color, &s.baud_color, &s.yes_color, &s.no_color}) {
     longest = std::max(longest, c->size());
   }
-  room = kBoxLineLength + 43 * longest + RowPiece::kBlock;
+  // The last piece of a row is copied as a whole block, so a block's room stands behind it.
+  room = kBoxLineLength + kMaxColoursInRow * longest + RowPiece::kBlock;
 }
 
 void append_ansi_row(std::string& row, const AnsiRowPieces& p, const NodeRecord& record,
@@ -167,7 +198,7 @@ void append_ansi_row(std::string& row, const AnsiRowPieces& p, const NodeRecord&
   out.put(p.separator);
   Column column;
   column.size = kNodeColumnWidth;
-  ByteWriter column_out(column.bytes.data());
+  ByteWriter column_out(column.bytes.data(), column.bytes.data() + column.bytes.size());
   put_node_column(column_out, record.node_number, node_width);
   put_class_coloured(out, column, is_node_dash, p.node_dash, p.node_digit);
   out.put(p.baud);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "platform/output_set.hpp"
 #include "support/scratch.hpp"
 
 namespace vale {
@@ -100,7 +101,8 @@ TEST(FileSystemTest, OutputReplacesTargetOnlyOnCommit) {
   dir.write("GOODBYE.ASC", "old");
   FileSystem files(dir.path(), dir.path());
   {
-    auto out = files.create_output("GOODBYE.ASC");
+    OutputSet out_set(files);
+    OutputFile* out = &out_set.add("GOODBYE.ASC");
     ASSERT_NE(out, nullptr);
     out->write("new");
     out->finish();
@@ -108,10 +110,11 @@ TEST(FileSystemTest, OutputReplacesTargetOnlyOnCommit) {
   }  // dropped uncommitted
   EXPECT_EQ(dir.read("GOODBYE.ASC"), "old");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
-  auto out = files.create_output("goodbye.asc");
+  OutputSet out_set(files);
+  OutputFile* out = &out_set.add("goodbye.asc");
   out->write("new");
   out->finish();
-  out->commit();
+  out_set.commit();
   EXPECT_EQ(dir.read("GOODBYE.ASC"), "new");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
 }
@@ -121,11 +124,12 @@ TEST(FileSystemTest, OutputThroughALinkReplacesWhatItPointsTo) {
   dir.write("real/screen.ans", "old");
   ASSERT_EQ(::symlink("real/screen.ans", dir.file("GOODBYE.ANS").c_str()), 0);
   FileSystem files(dir.path(), dir.path());
-  auto out = files.create_output("GOODBYE.ANS");
+  OutputSet out_set(files);
+  OutputFile* out = &out_set.add("GOODBYE.ANS");
   ASSERT_NE(out, nullptr);
   out->write("new");
   out->finish();
-  out->commit();
+  out_set.commit();
   EXPECT_EQ(dir.read("real/screen.ans"), "new");
   struct stat st {};
   ASSERT_EQ(::lstat(dir.file("GOODBYE.ANS").c_str(), &st), 0);

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "common/failure.hpp"
 #include "platform/file_system.hpp"
+#include "platform/output_set.hpp"
 #include "support/scratch.hpp"
 
 namespace vale {
@@ -62,7 +62,8 @@ TEST(OutputFileTest, UncommittedOutputLeavesTheTargetAsItWas) {
     if (c.earlier) dir.write("GOODBYE.ANS", earlier);
     FileSystem files(dir.path(), dir.path());
     {
-      auto out = files.create_output("GOODBYE.ANS");
+      OutputSet out_set(files);
+      OutputFile* out = &out_set.add("GOODBYE.ANS");
       ASSERT_NE(out, nullptr) << c.name;
       out->write(*c.bytes);
       if (c.finished) out->finish();
@@ -82,15 +83,16 @@ TEST(OutputFileTest, CommitPutsEveryByteInPlace) {
   FileSystem files(dir.path(), dir.path());
   std::string bytes;
   for (int i = 0; i < 256 * 300; ++i) bytes += static_cast<char>(i % 256);
-  auto out = files.create_output("GOODBYE.ASC");
+  OutputSet out_set(files);
+  OutputFile* out = &out_set.add("GOODBYE.ASC");
   ASSERT_NE(out, nullptr);
   out->write(bytes.substr(0, 1000));
   out->write(bytes.substr(1000));
-  out->commit();  // finishes the file on its way
+  out_set.commit();  // finishes the file on its way
   EXPECT_EQ(dir.read("GOODBYE.ASC"), bytes);
   EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
   out->finish();  // nothing left to do
-  out->commit();
+  out_set.commit();
   EXPECT_EQ(dir.read("GOODBYE.ASC"), bytes);
 }
 
@@ -99,17 +101,20 @@ TEST(OutputFileTest, ModeOfAnEarlierFileIsKept) {
   dir.write("GOODBYE.ANS", "earlier");
   ASSERT_EQ(::chmod(dir.file("GOODBYE.ANS").c_str(), 0640), 0);
   FileSystem files(dir.path(), dir.path());
-  auto out = files.create_output("GOODBYE.ANS");
-  ASSERT_NE(out, nullptr);
-  out->write("new");
-  out->commit();
+  {
+    OutputSet out_set(files);
+    OutputFile* out = &out_set.add("GOODBYE.ANS");
+    out->write("new");
+    out_set.commit();
+  }
   EXPECT_EQ(mode_of(dir.file("GOODBYE.ANS")), 0640u);
 
   mode_t mask = ::umask(022);
-  auto fresh = files.create_output("NEW.ANS");
+  OutputSet fresh_set(files);
+  OutputFile* fresh = &fresh_set.add("NEW.ANS");
   ::umask(mask);
   ASSERT_NE(fresh, nullptr);
-  fresh->commit();
+  fresh_set.commit();
   EXPECT_EQ(mode_of(dir.file("NEW.ANS")), 0644u);
 }
 
@@ -132,10 +137,11 @@ TEST(OutputFileTest, LinksLeadToTheFileThatIsReplaced) {
     ASSERT_EQ(::symlink("screens", dir.file("linked").c_str()), 0);
     ASSERT_EQ(::symlink(c.link_to, dir.file("GOODBYE.ANS").c_str()), 0) << c.name;
     FileSystem files(dir.path(), dir.path());
-    auto out = files.create_output("GOODBYE.ANS");
+    OutputSet out_set(files);
+    OutputFile* out = &out_set.add("GOODBYE.ANS");
     ASSERT_NE(out, nullptr) << c.name;
     out->write("new");
-    out->commit();
+    out_set.commit();
     EXPECT_EQ(dir.read(c.replaced), "new") << c.name;
     EXPECT_TRUE(is_link(dir.file("GOODBYE.ANS"))) << c.name;
     EXPECT_TRUE(is_link(dir.file("chain"))) << c.name;
@@ -184,10 +190,11 @@ TEST(OutputFileTest, DevicesAreWrittenDirectly) {
   ScratchDir dir;
   ASSERT_EQ(::symlink("/dev/null", dir.file("GOODBYE.ASC").c_str()), 0);
   FileSystem files(dir.path(), dir.path());
-  auto out = files.create_output("GOODBYE.ASC");
+  OutputSet out_set(files);
+  OutputFile* out = &out_set.add("GOODBYE.ASC");
   ASSERT_NE(out, nullptr);
   out->write(std::string(100000, 'x'));
-  out->commit();
+  out_set.commit();
   EXPECT_TRUE(is_link(dir.file("GOODBYE.ASC")));
   EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
   struct stat st {};
@@ -195,18 +202,34 @@ TEST(OutputFileTest, DevicesAreWrittenDirectly) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
-TEST(OutputFileTest, FifoIsWrittenDirectly) {
+// Reads what is in a pipe until its writer has gone.
+std::string drain(int fd) {
+  std::string bytes;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<std::size_t>(n));
+  return bytes;
+}
+
+TEST(OutputFileTest, FifoIsWrittenDirectlyAndOnlyWithAReader) {
   ScratchDir dir;
   ASSERT_EQ(::mkfifo(dir.file("GOODBYE.ANS").c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] { received = read_file(dir.file("GOODBYE.ANS")); });
   FileSystem files(dir.path(), dir.path());
-  auto out = files.create_output("GOODBYE.ANS");
-  ASSERT_NE(out, nullptr);
-  out->write("through the pipe\r\n");
-  out->commit();
-  reader.join();
-  EXPECT_EQ(received, "through the pipe\r\n");
+  // Nobody reads: refused at once instead of waiting for a reader for ever.
+  EXPECT_EQ(files.create_output("GOODBYE.ANS"), nullptr);
+
+  int reader = ::open(dir.file("GOODBYE.ANS").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    OutputSet outputs(files);
+    OutputFile& out = outputs.add("GOODBYE.ANS");
+    EXPECT_TRUE(out.direct());
+    out.write("through the pipe\r\n");
+    outputs.commit();
+  }
+  ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
+  EXPECT_EQ(drain(reader), "through the pipe\r\n");
+  ::close(reader);
   struct stat st {};
   ASSERT_EQ(::lstat(dir.file("GOODBYE.ANS").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -221,31 +244,31 @@ TEST(OutputFileTest, FullDeviceIsDiskFull) {
   ASSERT_NE(small, nullptr);
   small->write("a line\r\n");
   expect_general_error([&] { small->finish(); }, kDiskFull, "finish");
-  auto committed = files.create_output("GOODBYE.ASC");
+  OutputSet committed_set(files);
+  OutputFile* committed = &committed_set.add("GOODBYE.ASC");
   ASSERT_NE(committed, nullptr);
   committed->write("a line\r\n");
-  expect_general_error([&] { committed->commit(); }, kDiskFull, "commit");
+  expect_general_error([&] { committed_set.commit(); }, kDiskFull, "commit");
   auto big = FileSystem(dir.path(), "/").create_output("/dev/full");
   ASSERT_NE(big, nullptr);
   expect_general_error([&] { big->write(std::string(1 << 17, 'x')); }, kDiskFull, "write");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
 }
 
-TEST(OutputFileTest, OneNameTwiceKeepsWhatIsCommittedLast) {
-  ScratchDir dir;
-  FileSystem files(dir.path(), dir.path());
-  auto plain = files.create_output("GOODBYE.SCR");
-  auto ansi = files.create_output("GOODBYE.SCR");
-  ASSERT_NE(plain, nullptr);
-  ASSERT_NE(ansi, nullptr);
-  plain->write("plain");
-  ansi->write("ansi");
-  plain->finish();
-  ansi->finish();
-  plain->commit();
-  ansi->commit();
-  EXPECT_EQ(dir.read("GOODBYE.SCR"), "ansi");
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.SCR"});
+TEST(OutputFileTest, OneNameTwiceKeepsWhatIsAddedLast) {
+  for (bool earlier : {false, true}) {
+    ScratchDir dir;
+    if (earlier) dir.write("GOODBYE.SCR", "earlier");
+    FileSystem files(dir.path(), dir.path());
+    OutputSet outputs(files);
+    OutputFile& plain = outputs.add("GOODBYE.SCR");
+    OutputFile& ansi = outputs.add("GOODBYE.SCR");
+    plain.write("plain");
+    ansi.write("ansi");
+    outputs.commit();
+    EXPECT_EQ(dir.read("GOODBYE.SCR"), "ansi") << earlier;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.SCR"}) << earlier;
+  }
 }
 
 }  // namespace

@@ -195,9 +195,8 @@ TEST_F(RowsTest, GaugeBeforeEachRowAfterALineEnd) {
 TEST(RowsGaugeTest, OneGaugePerRowCountingUp) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());
-  auto plain = files.create_output("GOODBYE.ASC");
-  auto ansi = files.create_output("GOODBYE.ANS");
-  ScreenFiles screen{*plain, *ansi};
+  OutputSet outputs(files);
+  ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
   Settings settings = init_settings();
   WorkFile work(files, kWorkFileName);
   for (int i = 0; i < 4; ++i) work.append(board("B", "1", "1:1/1", "300", 0, 0, 0, 0));
@@ -239,6 +238,40 @@ TEST_F(RowsTest, NoRecordsNoRows) {
   EXPECT_EQ(ansi_lines[15], kBorderC + " \xC8" + rep(h, 33) + "\xCA" + rep(h, 12) + "\xCA" +
                                 rep(h, 15) + "\xCA" + rep(h, 5) + "\xCA" + rep(h + "\xCA", 3) + h +
                                 "\xBC");
+}
+
+}  // namespace
+}  // namespace vale
+
+namespace vale {
+namespace {
+
+// The widest ANSI row there is: a class change at every character of the telephone and node
+// columns, every protocol offered, and every colour as long as a colour gets. Under ASan a row
+// written past its room fails here.
+TEST(WidestRowTest, EveryColourSequenceFitsTheRoomOfTheRow) {
+  // From the own-format line B,1-1-1-1-1-1-,1:1/1:1/1:1/1:1,300,HST with every mark offered.
+  NodeRecord r = board("B", "1-1-1-1-1-1-", "1:1/1:1/1:1/1:1", "300", true, true, true, true);
+  for (const std::string& colour :
+       {std::string("\x1b[1;37;40m"), std::string("\x1b[0;31;47m"), std::string("c")}) {
+    Settings s = init_settings();
+    for (std::string* c :
+         {&s.border_color, &s.name_color, &s.num_dash_color, &s.num_digit_color, &s.node_dash_color,
+          &s.node_digit_color, &s.baud_color, &s.yes_color, &s.no_color}) {
+      *c = colour;
+    }
+    const std::string v = "\xBA";
+    std::string expected = colour + " " + v + " " + colour + "B" + std::string(31, ' ');
+    expected += colour + v;
+    for (char ch : std::string("1-1-1-1-1-1-")) expected += colour + ch;
+    expected += colour + v;
+    for (char ch : std::string("1:1/1:1/1:1/1:1")) expected += colour + ch;
+    expected += colour + v + colour + "300  " + colour + v;
+    for (int mark = 0; mark < 4; ++mark) expected += colour + "\xFB" + colour + v;
+    const std::string row = ansi_row_of(s, r, 15);
+    EXPECT_EQ(row, expected);
+    EXPECT_EQ(row.size(), 79 + 42 * colour.size());
+  }
 }
 
 }  // namespace

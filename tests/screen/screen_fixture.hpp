@@ -17,6 +17,7 @@
 #include "nodelist/work_file.hpp"
 #include "platform/console.hpp"
 #include "platform/file_system.hpp"
+#include "platform/output_set.hpp"
 #include "screen/footer.hpp"
 #include "screen/header.hpp"
 #include "screen/rows.hpp"
@@ -63,11 +64,8 @@ class ScreenFixture : public ::testing::Test {
   // Writes the whole screen for `records` as the run does (header, formatting pass, rows,
   // footer), commits both files and reads them back into `plain`, `ansi` and their lines.
   void write_screen() {
-    auto plain_file = files.create_output("GOODBYE.ASC");
-    auto ansi_file = files.create_output("GOODBYE.ANS");
-    ASSERT_NE(plain_file, nullptr);
-    ASSERT_NE(ansi_file, nullptr);
-    ScreenFiles screen{*plain_file, *ansi_file};
+    OutputSet outputs(files);
+    ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
     {
       WorkFile work(files, kWorkFileName);
       for (const NodeRecord& r : records) work.append(r);
@@ -77,26 +75,20 @@ class ScreenFixture : public ::testing::Test {
       write_footer(settings, screen);
     }
     ASSERT_TRUE(files.remove(kWorkFileName));
-    commit_and_read(*plain_file, *ansi_file);
+    commit_and_read(outputs);
     console.finish();
   }
 
   // Writes the header alone to both files, commits them and reads them back.
   void write_header_only() {
-    auto plain_file = files.create_output("GOODBYE.ASC");
-    auto ansi_file = files.create_output("GOODBYE.ANS");
-    ASSERT_NE(plain_file, nullptr);
-    ASSERT_NE(ansi_file, nullptr);
-    ScreenFiles screen{*plain_file, *ansi_file};
+    OutputSet outputs(files);
+    ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
     write_header(settings, date, screen);
-    commit_and_read(*plain_file, *ansi_file);
+    commit_and_read(outputs);
   }
 
-  void commit_and_read(OutputFile& plain_file, OutputFile& ansi_file) {
-    plain_file.finish();
-    ansi_file.finish();
-    plain_file.commit();
-    ansi_file.commit();
+  void commit_and_read(OutputSet& outputs) {
+    outputs.commit();
     plain = dir.read("GOODBYE.ASC");
     ansi = dir.read("GOODBYE.ANS");
     plain_lines = lines_of(plain);

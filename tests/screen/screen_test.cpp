@@ -91,11 +91,8 @@ TEST_F(ScreenTest, BoxTypeChoosesTheAnsiStyleOnly) {
 TEST_F(ScreenTest, FullPlainDeviceIsDiskFullAndTheEarlierAnsiStays) {
   dir.write("GOODBYE.ANS", "earlier ansi\r\n");
   ASSERT_EQ(::symlink("/dev/full", dir.file("GOODBYE.ASC").c_str()), 0);
-  auto plain_file = files.create_output("GOODBYE.ASC");
-  auto ansi_file = files.create_output("GOODBYE.ANS");
-  ASSERT_NE(plain_file, nullptr);
-  ASSERT_NE(ansi_file, nullptr);
-  ScreenFiles screen{*plain_file, *ansi_file};
+  auto outputs = std::make_unique<OutputSet>(files);
+  ScreenFiles screen{outputs->add("GOODBYE.ASC"), outputs->add("GOODBYE.ANS")};
   int code = 0;
   try {
     WorkFile work(files, kWorkFileName);
@@ -103,16 +100,12 @@ TEST_F(ScreenTest, FullPlainDeviceIsDiskFullAndTheEarlierAnsiStays) {
     write_header(settings, date, screen);
     write_rows(settings, console, work, 8, screen);
     write_footer(settings, screen);
-    plain_file->finish();
-    ansi_file->finish();
-    plain_file->commit();
-    ansi_file->commit();
+    outputs->commit();
   } catch (const GeneralError& e) {
     code = e.code;
   }
   EXPECT_EQ(code, kDiskFull);
-  ansi_file.reset();
-  plain_file.reset();
+  outputs.reset();
   EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi\r\n");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALEWORK.001"}));
 }
@@ -121,14 +114,11 @@ TEST_F(ScreenTest, ScreenDroppedBeforeCommitLeavesTheEarlierOne) {
   dir.write("GOODBYE.ASC", "earlier plain\r\n");
   dir.write("GOODBYE.ANS", "earlier ansi\r\n");
   {
-    auto plain_file = files.create_output("GOODBYE.ASC");
-    auto ansi_file = files.create_output("GOODBYE.ANS");
-    ASSERT_NE(plain_file, nullptr);
-    ASSERT_NE(ansi_file, nullptr);
-    ScreenFiles screen{*plain_file, *ansi_file};
+    OutputSet outputs(files);
+    ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
     write_header(settings, date, screen);
     write_footer(settings, screen);
-    plain_file->finish();  // a failure after this point: the run ends before the commit
+    screen.plain.finish();  // a failure after this point: the run ends before the commit
   }
   EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain\r\n");
   EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi\r\n");

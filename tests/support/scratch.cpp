@@ -1,6 +1,8 @@
 #include "support/scratch.hpp"
 
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,37 +94,79 @@ int RunFixture::run(const std::string& tail) {
   return status;
 }
 
-BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args, int as_user) {
+BinaryProcess::BinaryProcess(const std::string& dir, const BinaryOptions& options) {
   int pipefd[2];
   if (::pipe(pipefd) != 0) std::abort();
-  pid_t pid = ::fork();
-  if (pid == 0) {
+  // Everything the child needs is made before the fork.
+  std::string binary = VALEWRITER_BINARY;
+  std::vector<std::string> copies(options.args);
+  std::vector<char*> argv;
+  argv.push_back(binary.data());
+  for (auto& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_ = ::fork();
+  if (pid_ == 0) {
     ::dup2(pipefd[1], STDOUT_FILENO);
     ::close(pipefd[0]);
     ::close(pipefd[1]);
-    if (as_user >= 0) {
-      auto id = static_cast<uid_t>(as_user);
+    struct rlimit no_core {};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    // As a maintenance script would start it, whatever this process ignores or blocks.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
+      ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (options.as_user >= 0) {
+      auto id = static_cast<uid_t>(options.as_user);
       if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(127);
     }
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv;
-    std::string binary = VALEWRITER_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    options.in_child();
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(pipefd[1]);
+  output_fd_ = pipefd[0];
+}
+
+BinaryProcess::~BinaryProcess() {
+  if (!waited_) {
+    ::kill(pid_, SIGKILL);
+    wait();
+  }
+}
+
+bool BinaryProcess::has_open(const std::string& part) const {
+  std::error_code ec;
+  const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
+  for (const auto& e : fs::directory_iterator(fds, ec)) {
+    std::error_code link_ec;
+    if (fs::read_symlink(e.path(), link_ec).string().find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+BinaryResult BinaryProcess::wait() {
   std::string output;
   char buf[4096];
   ssize_t n;
-  while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
-  ::close(pipefd[0]);
+  while ((n = ::read(output_fd_, buf, sizeof buf)) > 0) {
+    output.append(buf, static_cast<size_t>(n));
+  }
+  ::close(output_fd_);
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  ::waitpid(pid_, &status, 0);
+  waited_ = true;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output,
+          WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+}
+
+BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args, int as_user) {
+  BinaryOptions options;
+  options.args = args;
+  options.as_user = as_user;
+  return BinaryProcess(dir, options).wait();
 }
 
 std::string trimmed_label(const std::string& row) {

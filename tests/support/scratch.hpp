@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,8 +63,39 @@ class RunFixture : public ::testing::Test {
 };
 
 struct BinaryResult {
-  int status;
+  int status;  // the exit status, or -1 when a signal ended the program
   std::string output;
+  int signal = 0;  // the signal that ended the program, or 0
+};
+
+struct BinaryOptions {
+  std::vector<std::string> args;
+  int as_user = -1;  // as in run_binary
+  // Runs in the child just before the program starts, stdout already captured (to close or
+  // reopen descriptors, set limits).
+  std::function<void()> in_child = [] {};
+};
+
+// The built program started in `dir` in the background, stdout captured (not a terminal), every
+// signal at its default action, and no core dump written.
+class BinaryProcess {
+ public:
+  BinaryProcess(const std::string& dir, const BinaryOptions& options);
+  ~BinaryProcess();
+  BinaryProcess(const BinaryProcess&) = delete;
+  BinaryProcess& operator=(const BinaryProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Tells whether the program has a descriptor open on a file whose name (as /proc shows it)
+  // contains `part`.
+  bool has_open(const std::string& part) const;
+  // Reads the output to its end and waits for the program.
+  BinaryResult wait();
+
+ private:
+  pid_t pid_ = -1;
+  int output_fd_ = -1;
+  bool waited_ = false;
 };
 
 // Runs the built program in `dir` with `args`, stdout captured (not a terminal). With `as_user`

@@ -1,0 +1,74 @@
+#include "platform/signals.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vale {
+
+namespace {
+
+volatile sig_atomic_t g_noted = 0;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void set_action(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a write blocked on a pipe returns EINTR, so the run sees the signal.
+  action.sa_flags = 0;
+  ::sigaction(signal, &action, nullptr);
+}
+
+void on_ending_signal(int signal) {
+  if (g_noted != 0) {
+    // The run has not reached a read or write since the first signal: end now.
+    set_action(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
+  g_noted = signal;
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  for (int signal : kEndingSignals) set_action(signal, on_ending_signal);
+  set_action(SIGPIPE, SIG_IGN);
+  set_action(SIGXFSZ, SIG_IGN);
+}
+
+void note_signal(int signal) { g_noted = signal; }
+
+void clear_noted_signal() { g_noted = 0; }
+
+int noted_signal() { return g_noted; }
+
+void check_interrupt() {
+  if (g_noted != 0) throw Interrupted{g_noted};
+}
+
+void end_by_noted_signal() {
+  const int signal = g_noted;
+  if (signal == 0) return;
+  set_action(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
+}
+
+void reopen_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open gives the lowest free descriptor, which is this one.
+    int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
+
+}  // namespace vale

@@ -1,0 +1,36 @@
+// The signals that end a run. An operator's or a supervisor's signal (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) is noted when it arrives and ends the run at the next read or write: the run unwinds
+// as after a report, so its temporary screens go and the earlier pair stays, the console is
+// finished, and the process then ends by that same signal. SIGPIPE and SIGXFSZ are ignored, so
+// that the write a reader that went away or a file size limit refuses fails with its errno.
+#pragma once
+
+namespace vale {
+
+// Thrown at the first read or write after a noted signal.
+struct Interrupted {
+  int signal;
+};
+
+// Installs the handlers of the process. A second signal while one is noted ends the process at
+// once, for a run that no longer reads or writes.
+void install_signal_handlers();
+
+// Notes `signal` as its handler does (a test calls it to interrupt a run at a chosen moment).
+void note_signal(int signal);
+// Forgets a noted signal (for tests that interrupt more than one run in one process).
+void clear_noted_signal();
+// The noted signal, or 0.
+int noted_signal();
+
+// Throws Interrupted when a signal has been noted.
+void check_interrupt();
+
+// Ends the process by the noted signal with its default action; returns when none was noted.
+void end_by_noted_signal();
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file the run
+// opens takes the place of the standard input, output or error.
+void reopen_closed_standard_descriptors();
+
+}  // namespace vale

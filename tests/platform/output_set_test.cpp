@@ -1,0 +1,326 @@
+// A set of outputs replaces its targets together or not at all, whichever step of the commit
+// fails, and leaves nothing of its own behind.
+#include "platform/output_set.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/failure.hpp"
+#include "support/cued_file_system.hpp"
+#include "support/scratch.hpp"
+
+namespace vale {
+namespace {
+
+using testing::CuedFileSystem;
+using testing::read_file;
+using testing::ScratchDir;
+
+using testing::temporaries;
+
+const std::string kOldPlain = "old plain\r\n";
+const std::string kOldAnsi = "old ansi\r\n";
+
+TEST(OutputSetTest, AFailingStepPutsBackEveryStepBeforeIt) {
+  struct Case {
+    const char* name;
+    bool exchange;           // the file system swaps names; else the old file is linked aside
+    bool plain_exists;       // GOODBYE.ASC exists before
+    std::string failing;     // the call that fails: "exchange", "rename", "link" or "sync"
+    std::string failing_on;  // ... on this file (a name, or "" for the directory)
+    int err;
+    int code;  // the error code the commit reports
+  };
+  const Case kCases[] = {
+      {"Second exchange refused (append-only screen)", true, true, "exchange", "GOODBYE.ANS", EPERM,
+       kDiskMediaError},
+      {"First exchange refused", true, true, "exchange", "GOODBYE.ASC", EPERM, kDiskMediaError},
+      {"Directory flush fails after both exchanges", true, true, "sync", "", EIO, kDeviceIoError},
+      {"New plain screen, then the exchange fails", true, false, "exchange", "GOODBYE.ANS", EPERM,
+       kDiskMediaError},
+      {"Linked aside: second rename fails", false, true, "rename", "GOODBYE.ANS", EPERM,
+       kDiskMediaError},
+      {"Linked aside: second link fails", false, true, "link", "GOODBYE.ANS", EMLINK,
+       kDiskMediaError},
+      {"Linked aside: directory flush fails", false, true, "sync", "", ENOSPC, kDiskFull},
+  };
+  for (bool unnamed : {true, false}) {
+    for (const Case& c : kCases) {
+      const std::string what = std::string(c.name) + (unnamed ? " (unnamed)" : " (named)");
+      ScratchDir dir;
+      if (c.plain_exists) dir.write("GOODBYE.ASC", kOldPlain);
+      dir.write("GOODBYE.ANS", kOldAnsi);
+      CuedFileSystem files(dir.path(), dir.path());
+      files.unnamed = unnamed;
+      const std::string dir_name = dir.path().substr(dir.path().rfind('/') + 1);
+      files.fail = [&](const std::string& call, const std::string& name) {
+        if (call == "exchange" && !c.exchange) return EINVAL;
+        if (call != c.failing) return 0;
+        if (c.failing_on.empty() ? name == dir_name : name == c.failing_on) return c.err;
+        return 0;
+      };
+      {
+        OutputSet outputs(files);
+        outputs.add("GOODBYE.ASC").write("new plain\r\n");
+        outputs.add("GOODBYE.ANS").write(std::string(100000, 'a'));
+        try {
+          outputs.commit();
+          ADD_FAILURE() << what << ": the commit did not fail";
+        } catch (const GeneralError& e) {
+          EXPECT_EQ(e.code, c.code) << what;
+        }
+      }
+      if (c.plain_exists) {
+        EXPECT_EQ(dir.read("GOODBYE.ASC"), kOldPlain) << what;
+      } else {
+        EXPECT_FALSE(dir.exists("GOODBYE.ASC")) << what;
+      }
+      EXPECT_EQ(dir.read("GOODBYE.ANS"), kOldAnsi) << what;
+      std::vector<std::string> expected{"GOODBYE.ANS"};
+      if (c.plain_exists) expected.push_back("GOODBYE.ASC");
+      EXPECT_EQ(dir.names(), expected) << what;
+    }
+  }
+}
+
+TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLast) {
+  for (bool exchange : {true, false}) {
+    ScratchDir dir;
+    dir.write("GOODBYE.ASC", kOldPlain);
+    dir.write("GOODBYE.ANS", kOldAnsi);
+    CuedFileSystem files(dir.path(), dir.path());
+    files.fail = [&](const std::string& call, const std::string&) {
+      return call == "exchange" && !exchange ? EINVAL : 0;
+    };
+    OutputSet outputs(files);
+    OutputFile& plain = outputs.add("GOODBYE.ASC");
+    OutputFile& ansi = outputs.add("GOODBYE.ANS");
+    plain.write("new plain\r\n");
+    ansi.write("new ansi\r\n");
+    outputs.commit();
+    EXPECT_EQ(dir.read("GOODBYE.ASC"), "new plain\r\n");
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), "new ansi\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC"}));
+    const std::string dir_name = dir.path().substr(dir.path().rfind('/') + 1);
+    const std::vector<std::string> expected =
+        exchange ? std::vector<std::string>{"exchange GOODBYE.ASC", "exchange GOODBYE.ANS",
+                                            "sync " + dir_name}
+                 : std::vector<std::string>{"exchange GOODBYE.ASC", "link GOODBYE.ASC",
+                                            "rename GOODBYE.ASC",   "exchange GOODBYE.ANS",
+                                            "link GOODBYE.ANS",     "rename GOODBYE.ANS",
+                                            "sync " + dir_name};
+    EXPECT_EQ(files.calls, expected) << exchange;
+  }
+}
+
+TEST(OutputSetTest, ThreeFilesAndARemovalGoTogether) {
+  for (bool fail : {false, true}) {
+    ScratchDir dir;
+    dir.write("PAGES/PAGE.1", "old page 1");
+    dir.write("PAGES/PAGE.2", "old page 2");
+    dir.write("PAGES/PAGE.3", "old page 3");
+    dir.write("DIAL.TXT", "old directory");
+    CuedFileSystem files(dir.path(), dir.path());
+    files.fail = [&](const std::string& call, const std::string& name) {
+      return fail && call == "exchange" && name == "DIAL.TXT" ? EPERM : 0;
+    };
+    {
+      OutputSet outputs(files);
+      outputs.add("PAGES\\PAGE.1").write("new page 1");
+      outputs.add("PAGES\\PAGE.2").write("new page 2");
+      outputs.remove_at_commit("PAGES\\PAGE.3");
+      outputs.remove_at_commit("PAGES\\PAGE.4");  // not there: nothing to do
+      outputs.add("DIAL.TXT").write("new directory");
+      if (fail) {
+        EXPECT_THROW(outputs.commit(), GeneralError);
+      } else {
+        outputs.commit();
+      }
+    }
+    if (fail) {
+      EXPECT_EQ(dir.read("PAGES/PAGE.1"), "old page 1");
+      EXPECT_EQ(dir.read("PAGES/PAGE.2"), "old page 2");
+      EXPECT_EQ(dir.read("PAGES/PAGE.3"), "old page 3");
+      EXPECT_EQ(dir.read("DIAL.TXT"), "old directory");
+    } else {
+      EXPECT_EQ(dir.read("PAGES/PAGE.1"), "new page 1");
+      EXPECT_EQ(dir.read("PAGES/PAGE.2"), "new page 2");
+      EXPECT_FALSE(dir.exists("PAGES/PAGE.3"));
+      EXPECT_EQ(dir.read("DIAL.TXT"), "new directory");
+    }
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << fail;
+    std::vector<std::string> pages;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("PAGES"))) {
+      pages.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(pages.size(), fail ? 3u : 2u);
+  }
+}
+
+TEST(OutputSetTest, AFailedRemovalPutsBackTheReplacements) {
+  ScratchDir dir;
+  dir.write("PAGE.1", "old page 1");
+  dir.write("PAGE.2", "old page 2");
+  CuedFileSystem files(dir.path(), dir.path());
+  files.fail = [](const std::string& call, const std::string& name) {
+    return call == "rename" && name.rfind(".valewriter-", 0) == 0 ? EPERM : 0;
+  };
+  OutputSet outputs(files);
+  outputs.add("PAGE.1").write("new page 1");
+  outputs.remove_at_commit("PAGE.2");
+  EXPECT_THROW(outputs.commit(), GeneralError);
+  EXPECT_EQ(dir.read("PAGE.1"), "old page 1");
+  EXPECT_EQ(dir.read("PAGE.2"), "old page 2");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"PAGE.1", "PAGE.2"}));
+}
+
+TEST(OutputSetTest, TemporariesAreUnnamedElseNamedAndLockedAndNeverLeftBehind) {
+  for (bool unnamed : {true, false}) {
+    ScratchDir dir;
+    dir.write("GOODBYE.ANS", kOldAnsi);
+    CuedFileSystem files(dir.path(), dir.path());
+    files.unnamed = unnamed;
+    {
+      OutputSet outputs(files);
+      outputs.add("GOODBYE.ANS").write("new");
+      std::vector<std::string> temps = temporaries(dir);
+      ASSERT_EQ(temps.size(), unnamed ? 0u : 1u) << unnamed;
+      if (!unnamed) {
+        // Held by this run: its lock cannot be taken.
+        int fd = ::open(dir.file(temps[0]).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        ::close(fd);
+      }
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ANS"}) << unnamed;
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), kOldAnsi);
+  }
+}
+
+TEST(OutputSetTest, StaleTemporariesGoAndTheLiveOnesStay) {
+  ScratchDir dir;
+  dir.write(".valewriter-stale1", std::string(5000, 's'));
+  dir.write(".valewriter-stale2", "s");
+  dir.write(".valewriter-live", "l");
+  dir.write("SCREENS/.valewriter-elsewhere", "e");  // a directory this run does not write
+  dir.write(".other-hidden", "keep");
+  int live = ::open(dir.file(".valewriter-live").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);  // another run writing it
+  FileSystem files(dir.path(), dir.path());
+  {
+    OutputSet outputs(files);
+    outputs.add("GOODBYE.ANS");
+    outputs.commit();
+  }
+  ::close(live);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{".other-hidden", ".valewriter-live",
+                                                   "GOODBYE.ANS", "SCREENS"}));
+  EXPECT_TRUE(dir.exists("SCREENS/.valewriter-elsewhere"));
+}
+
+TEST(OutputSetTest, ADirectoryAnotherRunWritesIsRefused) {
+  ScratchDir dir;
+  dir.write("GOODBYE.ANS", kOldAnsi);
+  FileSystem files(dir.path(), dir.path());
+  {
+    OutputSet first(files);
+    first.add("GOODBYE.ANS").write("first");
+    OutputSet second(files);  // its own lock, as another run's would be
+    try {
+      second.add("OTHER\\..\\GOODBYE.ASC");
+      ADD_FAILURE() << "the second set was let in";
+    } catch (const OpenFailure& failure) {
+      EXPECT_EQ(failure.file_name, "OTHER\\..\\GOODBYE.ASC");
+    }
+    EXPECT_THROW(second.remove_at_commit("GOODBYE.ANS"), OpenFailure);
+    first.commit();
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), "first");
+  }
+
+  // The run's own lock on its working directory lets its outputs in.
+  std::unique_ptr<DirectoryLock> work = FileSystem(dir.path()).lock_work_dir();
+  ASSERT_NE(work, nullptr);
+  OutputSet under_work_lock(files, work.get());
+  under_work_lock.add("GOODBYE.ANS").write("third");
+  under_work_lock.commit();
+  EXPECT_EQ(dir.read("GOODBYE.ANS"), "third");
+}
+
+TEST(OutputSetTest, OwnerGroupAndModeAreKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the earlier screen another owner";
+  constexpr uid_t kBoardUser = 65534;
+  constexpr gid_t kBoardGroup = 65534;
+  for (bool unnamed : {true, false}) {
+    ScratchDir dir;
+    dir.write("GOODBYE.ANS", kOldAnsi);
+    ASSERT_EQ(::chown(dir.file("GOODBYE.ANS").c_str(), kBoardUser, kBoardGroup), 0);
+    ASSERT_EQ(::chmod(dir.file("GOODBYE.ANS").c_str(), 02640), 0);
+    CuedFileSystem files(dir.path(), dir.path());
+    files.unnamed = unnamed;
+    OutputSet outputs(files);
+    outputs.add("GOODBYE.ANS").write("new");
+    outputs.add("NEW.ASC").write("new");
+    outputs.commit();
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("GOODBYE.ANS").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kBoardUser) << unnamed;
+    EXPECT_EQ(st.st_gid, kBoardGroup) << unnamed;
+    EXPECT_EQ(st.st_mode & 07777, 02640u) << unnamed;
+    ASSERT_EQ(::stat(dir.file("NEW.ASC").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), "new");
+  }
+}
+
+TEST(OutputSetTest, DescriptorNamesAreWrittenWhereTheyStand) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), "/");
+  // A pipe.
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  // A log the caller opened for appending, with a line in it already.
+  dir.write("run.log", "earlier line\n");
+  int log = ::open(dir.file("run.log").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(log, 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.file("run.log").c_str(), &before), 0);
+  {
+    OutputSet outputs(files);
+    OutputFile& to_pipe = outputs.add("/dev/fd/" + std::to_string(pipe_ends[1]));
+    OutputFile& to_log = outputs.add("/proc/self/fd/" + std::to_string(log));
+    EXPECT_TRUE(to_pipe.direct());
+    EXPECT_TRUE(to_log.direct());
+    to_pipe.write("screen into the pipe\r\n");
+    to_log.write("screen into the log\r\n");
+    outputs.commit();
+  }
+  ::close(pipe_ends[1]);
+  ::close(log);
+  char buf[100];
+  ssize_t n = ::read(pipe_ends[0], buf, sizeof buf);
+  ::close(pipe_ends[0]);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "screen into the pipe\r\n");
+  EXPECT_EQ(dir.read("run.log"), "earlier line\nscreen into the log\r\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(dir.file("run.log").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // written, not renamed over
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"run.log"});
+  // A descriptor that is not open, or open only for reading, cannot be written.
+  EXPECT_EQ(files.create_output("/dev/fd/987"), nullptr);
+  EXPECT_EQ(files.create_output("/dev/stdin").get() == nullptr,
+            (::fcntl(0, F_GETFL) & O_ACCMODE) == O_RDONLY);
+}
+
+}  // namespace
+}  // namespace vale
