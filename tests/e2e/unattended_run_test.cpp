@@ -549,7 +549,7 @@ TEST(UnattendedRunBinaryTest, AppendOnlyScreenLeavesBothEarlierScreens) {
     GTEST_SKIP() << "the file system here does not take append-only files (chattr +a)";
   }
   testing::BinaryResult r = run_binary(dir.path());
-  std::system(("chattr -a '" + dir.file("GOODBYE.ANS") + "'").c_str());
+  EXPECT_EQ(std::system(("chattr -a '" + dir.file("GOODBYE.ANS") + "'").c_str()), 0);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(rows_of(r.output).back(), "Got Error Code 72  at line 0  on device ");
   EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain);
