@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "common/line_reader.hpp"
+#include "platform/errors.hpp"
 
 namespace vale {
-
-// Returns the error code of the general error report for an errno value.
-int error_code_of_errno(int err);
 
 // A file opened for reading only.
 class InputFile : public ByteSource {

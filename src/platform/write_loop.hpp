@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "common/failure.hpp"
-#include "platform/file_system.hpp"
+#include "platform/errors.hpp"
 
 namespace vale {
 
