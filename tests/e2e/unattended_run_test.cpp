@@ -39,6 +39,12 @@ using testing::ScratchDir;
 using testing::temporaries;
 using testing::trimmed_label;
 
+// The last row of console output, or "" when there is none.
+std::string last_row(const std::string& output) {
+  std::vector<std::string> rows = rows_of(output);
+  return rows.empty() ? "" : rows.back();
+}
+
 const std::string kEarlierPlain = "earlier plain screen\r\n";
 const std::string kEarlierAnsi = "earlier ansi screen\r\n";
 
@@ -93,7 +99,7 @@ TEST(UnattendedRunTest, SecondRenameFailingLeavesBothEarlierScreens) {
       return (call == "exchange" || call == "rename") && name == "GOODBYE.ANS" ? EPERM : 0;
     };
     EXPECT_EQ(r.run(), 2) << exchange;
-    EXPECT_EQ(rows_of(r.output).back(), "Got Error Code 72  at line 0  on device ") << exchange;
+    EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device ") << exchange;
     r.expect_earlier_pair(exchange ? "exchange" : "hard link");
     EXPECT_EQ(r.dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "LIST.TXT",
                                                        "VALE.CTL", "VALEWORK.001"}));
@@ -155,7 +161,7 @@ TEST(UnattendedRunTest, OutputNamingAFileOfTheRunIsRefused) {
     std::filesystem::create_directory(r.dir.file("SUB"));
     ASSERT_EQ(::symlink("L.TXT", r.dir.file("TOLIST.ANS").c_str()), 0);
     EXPECT_EQ(r.run(), 2) << c.name;
-    EXPECT_EQ(rows_of(r.output).back(), "Could not open file " + c.refused) << c.name;
+    EXPECT_EQ(last_row(r.output), "Could not open file " + c.refused) << c.name;
     r.expect_earlier_pair(c.name);
     EXPECT_EQ(r.dir.read("VALE.CTL"), control) << c.name;
     EXPECT_EQ(r.dir.read("L.TXT"), list) << c.name;
@@ -196,7 +202,7 @@ TEST(UnattendedRunTest, SystemFailureOnOpenIsAGeneralError) {
   Host host{files, console, clock};
   EXPECT_EQ(vale::run("", host), 2);
   ASSERT_TRUE(files.starved);
-  EXPECT_EQ(rows_of(out.str()).back(), "Got Error Code 72  at line 0  on device ");
+  EXPECT_EQ(last_row(out.str()), "Got Error Code 72  at line 0  on device ");
   EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain);
   EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi);
 }
@@ -211,7 +217,7 @@ TEST(UnattendedRunTest, UnexpectedExceptionIsAGeneralErrorNeverAnAbort) {
       throw 42;
     };
     EXPECT_EQ(r.run(), 2) << kind;
-    EXPECT_EQ(rows_of(r.output).back(), "Got Error Code 51  at line 0  on device ") << kind;
+    EXPECT_EQ(last_row(r.output), "Got Error Code 51  at line 0  on device ") << kind;
     r.expect_earlier_pair("exception");
   }
 }
@@ -367,7 +373,7 @@ TEST(UnattendedRunBinaryTest, BrokenPipeAndFileSizeLimitAreGeneralErrors) {
     testing::BinaryResult r = BinaryProcess(dir.path(), options).wait();
     EXPECT_EQ(r.signal, 0) << c.name;
     EXPECT_EQ(r.status, 2) << c.name;
-    EXPECT_EQ(rows_of(r.output).back(), "Got Error Code 72  at line 0  on device ") << c.name;
+    EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device ") << c.name;
     EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain) << c.name;
     EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi) << c.name;
     EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << c.name;
@@ -455,7 +461,7 @@ TEST(UnattendedRunBinaryTest, FifoWithoutAReaderIsRefusedAtOnceAndWithOneIsWritt
       EXPECT_NE(dir.read("GOODBYE.ASC"), kEarlierPlain);
     } else {
       EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(rows_of(r.output).back(), "Could not open file PIPE.ANS");
+      EXPECT_EQ(last_row(r.output), "Could not open file PIPE.ANS");
       EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain);
     }
     EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
@@ -485,7 +491,7 @@ TEST(UnattendedRunBinaryTest, TwoRunsFromTwoDirectoriesNeverMixThePair) {
       if (r->status == 0) continue;
       ++refused;
       EXPECT_EQ(r->status, 2) << round;
-      const std::string last = rows_of(r->output).back();
+      const std::string last = last_row(r->output);
       EXPECT_TRUE(last == "Could not open file ..\\OUT\\GOODBYE.ASC" ||
                   last == "Could not open file ..\\OUT\\GOODBYE.ANS")
           << last;
@@ -551,7 +557,7 @@ TEST(UnattendedRunBinaryTest, AppendOnlyScreenLeavesBothEarlierScreens) {
   testing::BinaryResult r = run_binary(dir.path());
   EXPECT_EQ(std::system(("chattr -a '" + dir.file("GOODBYE.ANS") + "'").c_str()), 0);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(rows_of(r.output).back(), "Got Error Code 72  at line 0  on device ");
+  EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device ");
   EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain);
   EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "LIST.TXT",
