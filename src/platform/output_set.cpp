@@ -109,8 +109,10 @@ void OutputSet::lock_directory_of(const std::string& target, std::string_view do
   for (const auto& seen : locks_) {
     if (seen->covers(fd)) return;
   }
-  // The run's own lock on its working directory covers it already; any other is taken here.
-  if ((held_ == nullptr || !held_->covers(fd)) && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // The run's own lock on its working directory covers it already; any other is taken here. A
+  // file system that cannot lock at all is written unlocked, as before locks were taken.
+  if ((held_ == nullptr || !held_->covers(fd)) && ::flock(fd, LOCK_EX | LOCK_NB) != 0 &&
+      errno == EWOULDBLOCK) {
     throw OpenFailure{std::string(dos_name)};
   }
   locks_.push_back(std::move(lock));

@@ -4,7 +4,9 @@
 // nothing of the run left behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -544,6 +546,74 @@ TEST(UnattendedRunBinaryTest, ClosedStandardDescriptorsNeverBecomeAScreen) {
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(dir.read("GOODBYE.ASC"), reference.read("GOODBYE.ASC"));
   EXPECT_EQ(ansi, reference.read("GOODBYE.ANS"));
+}
+
+TEST(UnattendedRunBinaryTest, TerminalColourIsResetOnEveryEnd) {
+  struct Case {
+    const char* name;
+    std::string control;  // "" leaves the control file out
+    int signal;           // sent while the run is held writing, or 0
+    int status;
+  };
+  const Case kCases[] = {
+      {"Completed", "NODELIST VALE LIST.TXT\r\n", 0, 0},
+      {"A report", "", 0, 2},
+      {"SIGTERM", "NODELIST VALE LIST.TXT\r\nANSIOUTPUT PIPE.ANS\r\n", SIGTERM, -1},
+      {"SIGINT", "NODELIST VALE LIST.TXT\r\nANSIOUTPUT PIPE.ANS\r\n", SIGINT, -1},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir dir;
+    prepare(dir, "", 3000);
+    if (c.control.empty()) {
+      std::filesystem::remove(dir.file("VALE.CTL"));
+    } else {
+      dir.write("VALE.CTL", c.control);
+    }
+    int reader = -1;
+    if (c.signal != 0) {
+      ASSERT_EQ(::mkfifo(dir.file("PIPE.ANS").c_str(), 0600), 0);
+      reader = ::open(dir.file("PIPE.ANS").c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    // The console is a pseudo-terminal.
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    BinaryOptions options;
+    options.in_child = [&] {
+      int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+      if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(126);
+      ::setenv("TERM", "xterm", 1);
+    };
+    BinaryProcess p(dir.path(), options);
+    std::string screen;
+    auto drain = [&] {
+      char buf[4096];
+      pollfd pfd{master, POLLIN, 0};
+      while (::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN)) {
+        ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        screen.append(buf, std::size_t(n));
+      }
+    };
+    if (c.signal != 0) {
+      ASSERT_TRUE(wait_for(p, [&] {
+        drain();
+        return pending(reader) >= 65536;
+      })) << c.name;
+      ::kill(p.pid(), c.signal);
+    }
+    testing::BinaryResult r = p.wait();
+    drain();
+    ::close(master);
+    if (reader >= 0) ::close(reader);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.signal, c.signal) << c.name;
+    EXPECT_NE(screen.find("\x1b[1;37;40m"), std::string::npos) << c.name;
+    ASSERT_GE(screen.size(), 4u) << c.name;
+    EXPECT_EQ(screen.substr(screen.rfind('\x1b')), "\x1b[0m") << c.name;
+  }
 }
 
 TEST(UnattendedRunBinaryTest, AppendOnlyScreenLeavesBothEarlierScreens) {
