@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
               "peak MiB");
   for (int a = 3; a < argc; ++a) {
     const int boards = std::atoi(argv[a]);
-    const int rounds = boards >= 1000000 ? 5 : 9;
+    const int rounds = boards >= 1000000 ? 5 : 11;
     char tmpl[] = "/tmp/valewriter-bench-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
     {
