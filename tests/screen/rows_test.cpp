@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "screen/layout.hpp"
 #include "screen/screen_fixture.hpp"
 #include "support/recording_console.hpp"
@@ -174,6 +178,40 @@ TEST(ClassColouringTest, ColourBeforeEachChangeOfClass) {
     std::string expected = "|B| " + v + " N" + blanks(31) + "|B|" + v + c.phone_field + "|B|" + v +
                            c.node_field + "|B|" + v;
     EXPECT_EQ(row.substr(0, expected.size()), expected) << c.name;
+  }
+}
+
+// Colour sequences of any length give the same row: those that fit the pieces' blocks and those
+// that do not. Each colour is a token of its own, so the row with long tokens must be the row with
+// short ones, each token put back at its length.
+TEST(ClassColouringTest, ColoursOfEveryLengthGiveTheSameRow) {
+  const std::vector<std::pair<std::string Settings::*, char>> kColours = {
+      {&Settings::border_color, 'B'},     {&Settings::name_color, 'N'},
+      {&Settings::num_digit_color, 'D'},  {&Settings::num_dash_color, 'd'},
+      {&Settings::node_digit_color, 'O'}, {&Settings::node_dash_color, 'o'},
+      {&Settings::baud_color, 'S'},       {&Settings::yes_color, 'Y'},
+      {&Settings::no_color, 'X'}};
+  auto coloured = [&](std::size_t length) {
+    Settings s = init_settings();
+    for (const auto& [colour, letter] : kColours) {
+      s.*colour = "<" + std::string(length, letter) + ">";
+    }
+    return s;
+  };
+  const NodeRecord r =
+      board("Example BBS", "(503)555-121", "1:105/42", "9600", true, false, true, false);
+  const std::string short_row = ansi_row_of(coloured(1), r, 8);
+  for (std::size_t length : {2u, 10u, 14u, 15u, 29u, 30u, 31u, 32u, 33u, 60u}) {
+    std::string expected = short_row;
+    for (const auto& [colour, letter] : kColours) {
+      const std::string from = "<" + std::string(1, letter) + ">";
+      const std::string to = "<" + std::string(length, letter) + ">";
+      for (std::size_t at = expected.find(from); at != std::string::npos;
+           at = expected.find(from, at + to.size())) {
+        expected.replace(at, from.size(), to);
+      }
+    }
+    EXPECT_EQ(ansi_row_of(coloured(length), r, 8), expected) << length;
   }
 }
 
