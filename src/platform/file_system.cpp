@@ -404,8 +404,9 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
   }
   const std::string dir = parent_of(target);
   std::unique_ptr<OutputFile> out;
-  if (unnamed_temporaries()) {
-    // An unnamed file vanishes with the process however it ends; it gets a name at commit.
+  // An unnamed file vanishes with the process however it ends; it gets a name at commit, through
+  // /proc/self/fd (or, for root, its descriptor alone), so without /proc it is not used.
+  if (unnamed_temporaries() && (::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0)) {
     int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       out.reset(new OutputFile(fd, OutputFile::Kind::kUnnamed, "", target));
@@ -413,19 +414,21 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
       if (checked_open(fd) < 0) return nullptr;
     }
   }
-  while (!out) {
+  for (int attempt = 0; !out; ++attempt) {
     std::string temp = dir + "/" + kTempPrefix + "XXXXXX";
     int fd = checked_open(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd < 0) return nullptr;
     out.reset(new OutputFile(fd, OutputFile::Kind::kNamed, temp, target));
-    // The lock tells a later run that the file is in use; taken between the creation and the lock
-    // by the clean-up of another run, the name is gone and a new one is made.
+    // The lock tells a later run that the file is in use (a file system that cannot lock goes
+    // without). Taken between the creation and the lock by the clean-up of another run, the name
+    // is gone, and a new one is made.
     struct stat mine {};
     struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &mine) != 0 ||
-        ::lstat(temp.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
-        mine.st_dev != named.st_dev) {
-      out->temp_path_.clear();
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool lost = ::fstat(fd, &mine) != 0 || ::lstat(temp.c_str(), &named) != 0 ||
+                      mine.st_ino != named.st_ino || mine.st_dev != named.st_dev;
+    if ((taken || lost) && attempt < 100) {
+      if (lost) out->temp_path_.clear();
       out.reset();
     }
   }
