@@ -22,16 +22,20 @@ test:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-# Runs the program on the shipped example in a scratch copy and shows the goodbye screen.
+# Runs the program on the shipped examples, each in a scratch copy of its own, and shows both
+# goodbye screens: VALE.CTL (the modem layout) in $(DEMO_DIR), INTERNET.CTL (the internet layout,
+# with its dialing directory) in $(DEMO_DIR)-internet.
 demo: build
-	rm -rf $(DEMO_DIR)
-	mkdir -p $(DEMO_DIR)
-	cp -R examples/. $(DEMO_DIR)/
-	cd $(DEMO_DIR) && ../release/valewriter VALE.CTL; echo "exit status $$?"
-	@if [ -f $(DEMO_DIR)/GOODBYE.ANS ]; then \
-	  echo; echo "---- $(DEMO_DIR)/GOODBYE.ANS ----"; \
-	  iconv -f CP437 -t UTF-8 $(DEMO_DIR)/GOODBYE.ANS | tr -d '\r'; printf '\033[0m\n'; \
-	fi
+	@for ctl in VALE INTERNET; do \
+	  if [ $$ctl = VALE ]; then dir=$(DEMO_DIR); else dir=$(DEMO_DIR)-internet; fi; \
+	  rm -rf $$dir; mkdir -p $$dir; cp -R examples/. $$dir/; \
+	  echo; echo "==== $$ctl.CTL in $$dir ===="; \
+	  (cd $$dir && $(CURDIR)/build/release/valewriter $$ctl.CTL; echo "exit status $$?"); \
+	  if [ -f $$dir/GOODBYE.ANS ]; then \
+	    echo; echo "---- $$dir/GOODBYE.ANS ----"; \
+	    iconv -f CP437 -t UTF-8 $$dir/GOODBYE.ANS | tr -d '\r'; printf '\033[0m\n'; \
+	  fi; \
+	done
 
 # Runs each libFuzzer target for FUZZ_SECONDS (clang, ASan + UBSan), starting from the committed
 # seeds; what the fuzzers learn is kept in build/fuzz-corpus, crashes in build/fuzz-crashes.

@@ -36,6 +36,10 @@ const std::array<std::string, 16>& foreground_colors();
 // Background strings: ";40m" to ";47m"; index 0 black to 7 white.
 const std::array<std::string, 8>& background_colors();
 
+// What the box of the goodbye screen lists: the modem columns of a dial-up list (speed, HST, V32,
+// MNP, V42), or how to reach a board today: its telnet address, else its telephone number.
+enum class Layout { kModem, kInternet };
+
 struct Settings {
   // Screen colours: a background string and twelve foreground strings, each possibly empty.
   std::string background_color;
@@ -64,6 +68,8 @@ struct Settings {
   float box_type = 2;
   std::string ansi_file_name;
   std::string ascii_file_name;
+  Layout layout = Layout::kModem;
+  std::string syncterm_file_name;  // the dialing directory to write; empty writes none
 
   bool no_host = false;
   bool no_hub = false;
@@ -79,6 +85,11 @@ struct Settings {
 
   std::size_t exclude_count() const { return exclude_list.size(); }
   std::size_t nodelist_entry_count() const { return nodelist_entries.size(); }
+  // Tells whether the work files carry each board's address: in the internet layout, and when a
+  // dialing directory is written. Otherwise they hold the 72-byte records alone.
+  bool needs_addresses() const {
+    return layout == Layout::kInternet || !syncterm_file_name.empty();
+  }
 };
 
 // Returns a settings record with every field at its default.

@@ -24,6 +24,7 @@ enum class Kind {
   kNodelist,
   kFlag,  // switched on; the argument is ignored
   kExclude,
+  kLayout,  // INTERNET or MODEM
 };
 
 struct StatementRow {
@@ -70,6 +71,8 @@ const StatementRow kStatementRows[] = {
     {"EXCLUDE", "", Kind::kExclude},
     {"NODUPE", "", Kind::kFlag, nullptr, &Settings::no_dupe},
     {"CHECKNODELIST", "", Kind::kSwitch, nullptr, &Settings::check_nodelist},
+    {"LAYOUT", "", Kind::kLayout},
+    {"SYNCTERMOUTPUT", "", Kind::kText, &Settings::syncterm_file_name},
 };
 
 const StatementRow* row_of(const std::string& keyword) {
@@ -155,6 +158,17 @@ void apply_statement(Settings& settings, Host& host, std::string_view keyword,
         report_control_error(ControlFaultCode::kTooManyExcludes, "");
       settings.exclude_list.emplace_back(argument);
       break;
+    case Kind::kLayout: {
+      const std::string word = to_upper(argument);
+      if (word == "INTERNET") {
+        settings.layout = Layout::kInternet;
+      } else if (word == "MODEM") {
+        settings.layout = Layout::kModem;
+      } else {
+        report_control_error(ControlFaultCode::kUnknownCommand, shown);
+      }
+      break;
+    }
   }
 }
 

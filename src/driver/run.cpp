@@ -19,6 +19,7 @@
 #include "platform/gauge.hpp"
 #include "platform/output_set.hpp"
 #include "platform/signals.hpp"
+#include "screen/dialing_directory.hpp"
 #include "screen/footer.hpp"
 #include "screen/header.hpp"
 #include "screen/rows.hpp"
@@ -68,27 +69,40 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
 
   read_control_file(*control, settings, host);
   control.reset();
+  if (settings.needs_addresses()) work.set_record_size(kLongRecordSize);
 
-  if (settings.nodelist_entry_count() > 0) compile_nodelists(settings, host, work);
+  std::int64_t unreachable = 0;
+  if (settings.nodelist_entry_count() > 0) unreachable = compile_nodelists(settings, host, work);
 
   refuse_colliding_output(settings.ascii_file_name, control_file_name, settings, host);
   refuse_colliding_output(settings.ansi_file_name, control_file_name, settings, host);
+  if (!settings.syncterm_file_name.empty()) {
+    refuse_colliding_output(settings.syncterm_file_name, control_file_name, settings, host);
+  }
   // The plain file goes into place first, so when both names name one file the ANSI file stays.
+  // The dialing directory belongs to the same set: the three files change together or not at all.
   OutputSet outputs(host.files, &work_dir_lock);
   OutputFile& plain = outputs.add(settings.ascii_file_name);
   OutputFile& ansi = outputs.add(settings.ansi_file_name);
+  OutputFile* dialing_directory = nullptr;
+  if (!settings.syncterm_file_name.empty()) {
+    dialing_directory = &outputs.add(settings.syncterm_file_name);
+  }
   ScreenFiles screen{plain, ansi};
 
   if (work.record_count() < 1) warn_no_nodes(host.console);
   write_header(settings, host.clock.date(), screen);
+  if (settings.layout == Layout::kInternet) report_unreachable(host.console, unreachable);
   if (settings.exclude_count() > 0) exclusion_filter(settings, host, work);
-  if (settings.no_dupe) duplicate_filter(host, work);
+  if (settings.no_dupe) duplicate_filter(host, work, settings.layout);
   int node_width = formatting_pass(host.console, work);
   write_rows(settings, host.console, work, node_width, screen);
   write_footer(settings, screen);
+  if (dialing_directory) write_dialing_directory(work, *dialing_directory);
 
   plain.finish();
   ansi.finish();
+  if (dialing_directory) dialing_directory->finish();
   work.close();
   // The last moment a signal stops the run; once the screens go into place they all do.
   check_interrupt();

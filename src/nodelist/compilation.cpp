@@ -12,15 +12,19 @@ namespace vale {
 namespace {
 
 // Reads the nodelist of entry `i` and returns how many entries it served.
-std::size_t read_nodelist(const Settings& settings, std::size_t i, Host& host, WorkFile& work) {
+std::size_t read_nodelist(const Settings& settings, std::size_t i, Host& host, WorkFile& work,
+                          std::int64_t& unreachable) {
   const NodelistEntry& entry = settings.nodelist_entries[i];
   const std::string name = nodelist_name(entry);
   std::unique_ptr<InputFile> file = host.files.open_input(name);
   if (!file) throw OpenFailure{name};
   host.console.line_end();
-  if (entry.entry_type == 'F') return read_ftsc_nodelist(*file, settings, i, host.console, work);
+  if (entry.entry_type == 'F') {
+    return read_ftsc_nodelist(*file, settings, i, host.console, work, &unreachable);
+  }
   if (entry.entry_type == 'G') {
-    read_own_nodelist(*file, trimmed(entry.entry_file), host.console, work);
+    unreachable +=
+        read_own_nodelist(*file, trimmed(entry.entry_file), settings, host.console, work);
   }
   return 1;
 }
@@ -36,14 +40,24 @@ void flush_for_report(WorkFile& work) {
 
 }  // namespace
 
-void compile_nodelists(const Settings& settings, Host& host, WorkFile& work) {
+std::int64_t compile_nodelists(const Settings& settings, Host& host, WorkFile& work) {
   std::size_t i = 0;
+  std::int64_t unreachable = 0;
   try {
-    while (i < settings.nodelist_entry_count()) i += read_nodelist(settings, i, host, work);
+    while (i < settings.nodelist_entry_count()) {
+      i += read_nodelist(settings, i, host, work, unreachable);
+    }
   } catch (...) {
     flush_for_report(work);
     throw;
   }
+  return unreachable;
+}
+
+void report_unreachable(Console& console, std::int64_t count) {
+  console.line_end();
+  console.text("Filtering out " + std::to_string(count) + (count == 1 ? " board" : " boards") +
+               " without a telnet address or telephone number...");
 }
 
 }  // namespace vale

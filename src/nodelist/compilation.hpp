@@ -1,6 +1,7 @@
 // The compilation loop: reads the nodelists of the control file, in order, into node records.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "control/settings.hpp"
@@ -13,8 +14,14 @@ namespace vale {
 // to `work`: an own-format entry with the own-format reader, a group of FTSC entries that name the
 // same file with one pass of the FTSC reader. Before each nodelist is read a line end is written
 // to the console. When a failure ends the compilation, the records already appended are on disk.
+// Returns how many boards the internet layout left out because a caller cannot reach them (0 in
+// the modem layout).
 // Throws OpenFailure for a nodelist that cannot be opened, ControlFault for a bad nodelist line,
 // GeneralError for a read failure or a number beyond 16 bits.
-void compile_nodelists(const Settings& settings, Host& host, WorkFile& work);
+std::int64_t compile_nodelists(const Settings& settings, Host& host, WorkFile& work);
+
+// Prints, on a row of its own, how many boards the internet layout left out because a caller
+// cannot reach them: "Filtering out 3 boards without a telnet address or telephone number...".
+void report_unreachable(Console& console, std::int64_t count);
 
 }  // namespace vale

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "control/settings.hpp"
 #include "nodelist/work_file.hpp"
 #include "platform/host.hpp"
 
@@ -15,8 +16,9 @@ bool names_a_number(std::string_view phone);
 
 // Rewrites `work` through VALEWORK.002 keeping, in order, the records whose trimmed telephone
 // number no earlier record has. A record whose number names no number (names_a_number) is
-// always kept and keeps no other out: unlisted boards are not one board. Does nothing at all for
+// always kept and keeps no other out: unlisted boards are not one board. In the internet layout
+// it keeps the records whose address (address_key) no earlier record has. Does nothing at all for
 // one record or none.
-void duplicate_filter(Host& host, WorkFile& work);
+void duplicate_filter(Host& host, WorkFile& work, Layout layout = Layout::kModem);
 
 }  // namespace vale

@@ -10,7 +10,7 @@ namespace vale {
 void exclusion_filter(const Settings& settings, Host& host, WorkFile& work) {
   host.console.line_end();
   host.console.text("Filtering out excluded nodes...");
-  WorkFile kept(host.files, kSecondWorkFileName);
+  WorkFile kept(host.files, kSecondWorkFileName, work.record_size());
   // Compared exactly, so a set of the trimmed entries answers for each record at once.
   std::unordered_set<std::string> excluded;
   for (const std::string& entry : settings.exclude_list) excluded.emplace(trimmed(entry));

@@ -7,6 +7,7 @@
 #include "common/number.hpp"
 #include "common/text.hpp"
 #include "control/control_error.hpp"
+#include "nodelist/internet_address.hpp"
 #include "nodelist/line_fields.hpp"
 #include "nodelist/nodelist_check.hpp"
 #include "platform/gauge.hpp"
@@ -33,6 +34,9 @@ class FtscReader {
       : settings_(settings), selection_(std::move(selection)), work_(work) {
     look_up_net();
   }
+
+  // Boards the internet layout leaves out because a caller cannot reach them.
+  std::int64_t unreachable() const { return unreachable_; }
 
   void read_line(const std::string& line) {
     skip_ = false;
@@ -104,6 +108,7 @@ class FtscReader {
 
     NodeRecord& record = record_;
     store_field(record.name, name, kNameWidth);
+    if (settings_.needs_addresses()) read_address(flags, name, phone, record);
     if (phone.size() > kTelephoneKept) phone.remove_prefix(phone.size() - kTelephoneKept);
     store_field(record.phone, phone, kPhoneWidth);
     store_field(record.baud, baud, kBaudWidth);
@@ -115,7 +120,12 @@ class FtscReader {
       // Only flag names count, so a board whose host name holds "mo" is no mail-only board.
       if (settings_.no_mo && contains(flag_names_, "MO")) skip_ = true;
     }
-    if (!skip_) work_.append(record);
+    if (skip_) return;
+    if (settings_.layout == Layout::kInternet && record.address_kind == AddressKind::kNone) {
+      ++unreachable_;
+      return;
+    }
+    work_.append(record);
   }
 
   // The node number text zone:net/node, each number in decimal without blanks.
@@ -139,6 +149,7 @@ class FtscReader {
   Address address_;
   bool net_selected_ = false;  // the net of address_ is one of the selection
   bool skip_ = false;          // the line is checked but not listed
+  std::int64_t unreachable_ = 0;
 };
 
 }  // namespace
@@ -160,7 +171,7 @@ std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std
 }
 
 std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
-                               Console& console, WorkFile& work) {
+                               Console& console, WorkFile& work, std::int64_t* unreachable) {
   const std::vector<NodelistEntry>& entries = settings.nodelist_entries;
   const std::size_t group_size = ftsc_entry_group_size(entries, first);
   std::vector<NetPair> selection;
@@ -190,6 +201,7 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
     ftsc.read_line(line);
   }
   gauge.show(1, 1);
+  if (unreachable != nullptr) *unreachable += ftsc.unreachable();
   if (check && !check->matches()) {
     report_check_mismatch(settings, console, nodelist_name(entries[first]));
   }

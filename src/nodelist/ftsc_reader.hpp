@@ -34,13 +34,16 @@ std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std
 // `settings`. Shows the gauge "Compiling " + file + "/" + group size every 20 lines and full once
 // the file is read. A list whose first line states a check value is checked against it as it is
 // read; a mismatch is reported after the full gauge (see report_check_mismatch). Returns the group
-// size.
+// size. When the run needs addresses each record carries its board's address; the internet layout
+// leaves out the boards a caller cannot reach and adds their number to `*unreachable` (when
+// given).
 // Throws ControlFault kBadFtscLine with the whole line for a line that lacks a comma the reader
 // needs, ControlFault kNodelistMismatch with the file's name for a mismatch with
 // CHECKNODELIST on, GeneralError{kOverflow} for a number beyond 16 bits, GeneralError for a read
 // failure.
 // Requires: first < settings.nodelist_entry_count() and that entry is of type 'F'.
 std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
-                               Console& console, WorkFile& work);
+                               Console& console, WorkFile& work,
+                               std::int64_t* unreachable = nullptr);
 
 }  // namespace vale

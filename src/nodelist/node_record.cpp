@@ -39,6 +39,27 @@ void encode_record(const NodeRecord& record, char* out) {
   put_word(out, kV42Offset, record.v42);
 }
 
+void encode_address(const NodeRecord& record, char* out) {
+  out[kAddressKindOffset] = static_cast<char>(record.address_kind);
+  put_word(out, kPortOffset, static_cast<std::int16_t>(record.port));
+  put_text(out, kAddressOffset, kAddressWidth, record.address);
+}
+
+void decode_address(const char* in, NodeRecord& r) {
+  switch (in[kAddressKindOffset]) {
+    case static_cast<char>(AddressKind::kTelnet):
+      r.address_kind = AddressKind::kTelnet;
+      break;
+    case static_cast<char>(AddressKind::kTelephone):
+      r.address_kind = AddressKind::kTelephone;
+      break;
+    default:
+      r.address_kind = AddressKind::kNone;
+  }
+  r.port = static_cast<std::uint16_t>(get_word(in, kPortOffset));
+  r.address.assign(trimmed(std::string_view(in + kAddressOffset, kAddressWidth)));
+}
+
 void decode_record(const char* in, NodeRecord& r) {
   r.name.assign(in + kNameOffset, kNameWidth);
   r.phone.assign(in + kPhoneOffset, kPhoneWidth);

@@ -24,6 +24,21 @@ inline constexpr std::size_t kRecordSize = 72;
 static_assert(kNameWidth + kPhoneWidth + kNodeNumberWidth + kBaudWidth + 4 * 2 == kRecordSize);
 static_assert(kV42Offset + 2 == kRecordSize);
 
+// The longer record of a run that needs each board's address (the internet layout, a dialing
+// directory): the 72 bytes above, then how the board is reached, the telnet port as a word least
+// significant byte first, and the host name or the whole telephone number, padded with blanks.
+inline constexpr std::size_t kAddressKindOffset = kRecordSize;
+inline constexpr std::size_t kPortOffset = kAddressKindOffset + 1;
+inline constexpr std::size_t kAddressOffset = kPortOffset + 2;
+inline constexpr std::size_t kAddressWidth = 256;  // a DNS name is at most 253 characters
+inline constexpr std::size_t kLongRecordSize = kAddressOffset + kAddressWidth;
+static_assert(kLongRecordSize == 72 + 1 + 2 + 256);
+
+// How a caller reaches a board; the byte the longer record stores for it.
+enum class AddressKind : char { kNone = ' ', kTelnet = 'T', kTelephone = 'P' };
+
+inline constexpr std::uint16_t kTelnetPort = 23;
+
 // Capability word values: the board offers the protocol, or it does not.
 inline constexpr std::int16_t kOffered = 1;
 inline constexpr std::int16_t kNotOffered = -1;
@@ -38,6 +53,11 @@ struct NodeRecord {
   std::int16_t hst = kNotOffered;
   std::int16_t v32 = kNotOffered;
   std::int16_t v42 = kNotOffered;
+  // Only in the longer record: how the board is reached, and the host and port of its telnet
+  // address or its whole telephone number (without blanks around it).
+  AddressKind address_kind = AddressKind::kNone;
+  std::uint16_t port = kTelnetPort;
+  std::string address;
 };
 
 // Returns the text field of `width` bytes at `offset` of the record held in the 72 bytes at `in`.
@@ -50,5 +70,12 @@ void encode_record(const NodeRecord& record, char* out);
 
 // Replaces `record` with the record held in the 72 bytes at `in`, reusing its storage.
 void decode_record(const char* in, NodeRecord& record);
+
+// Writes the address part of the longer record, its bytes 72 to kLongRecordSize - 1, to `out`
+// (which points at the record's first byte). An address longer than its field is cut.
+void encode_address(const NodeRecord& record, char* out);
+
+// Reads the address part of the longer record at `in` (the record's first byte) into `record`.
+void decode_address(const char* in, NodeRecord& record);
 
 }  // namespace vale

@@ -10,8 +10,11 @@ namespace {
 constexpr std::size_t kBufferedRecords = 1024;
 }
 
-WorkFile::WorkFile(const FileSystem& files, std::string name)
-    : files_(files), name_(std::move(name)), file_(files.create_record_file(name_)) {
+WorkFile::WorkFile(const FileSystem& files, std::string name, std::size_t record_size)
+    : files_(files),
+      name_(std::move(name)),
+      record_size_(record_size),
+      file_(files.create_record_file(name_)) {
   if (!file_) throw OpenFailure{name_};
 }
 
@@ -25,41 +28,46 @@ WorkFile::~WorkFile() {
 
 void WorkFile::append(const NodeRecord& record) {
   std::size_t at = pending_.size();
-  pending_.resize(at + kRecordSize);
+  pending_.resize(at + record_size_);
   encode_record(record, pending_.data() + at);
+  if (record_size_ == kLongRecordSize) encode_address(record, pending_.data() + at);
   appended();
 }
 
 void WorkFile::append_bytes(const char* bytes) {
-  pending_.append(bytes, kRecordSize);
+  pending_.append(bytes, record_size_);
   appended();
 }
 
 void WorkFile::appended() {
   ++record_count_;
-  if (pending_.size() >= kBufferedRecords * kRecordSize) flush();
+  if (pending_.size() >= kBufferedRecords * record_size_) flush();
 }
 
 void WorkFile::flush() {
   if (pending_.empty()) return;
-  file_->write_at(flushed_count_ * static_cast<std::int64_t>(kRecordSize), pending_.data(),
+  file_->write_at(flushed_count_ * static_cast<std::int64_t>(record_size_), pending_.data(),
                   pending_.size());
   flushed_count_ = record_count_;
   pending_.clear();
 }
 
-void WorkFile::read(std::int64_t n, NodeRecord& record) { decode_record(record_bytes(n), record); }
+void WorkFile::read(std::int64_t n, NodeRecord& record) {
+  const char* bytes = record_bytes(n);
+  decode_record(bytes, record);
+  if (record_size_ == kLongRecordSize) decode_address(bytes, record);
+}
 
 const char* WorkFile::record_bytes(std::int64_t n) {
-  std::int64_t cached = static_cast<std::int64_t>(cache_.size() / kRecordSize);
+  std::int64_t cached = static_cast<std::int64_t>(cache_.size() / record_size_);
   if (cache_.empty() || n < cache_first_ || n >= cache_first_ + cached) {
     flush();
     std::int64_t count = std::min<std::int64_t>(kBufferedRecords, record_count_ - n + 1);
-    cache_.resize(static_cast<std::size_t>(count) * kRecordSize);
-    file_->read_at((n - 1) * static_cast<std::int64_t>(kRecordSize), cache_.data(), cache_.size());
+    cache_.resize(static_cast<std::size_t>(count) * record_size_);
+    file_->read_at((n - 1) * static_cast<std::int64_t>(record_size_), cache_.data(), cache_.size());
     cache_first_ = n;
   }
-  return cache_.data() + (n - cache_first_) * kRecordSize;
+  return cache_.data() + static_cast<std::size_t>(n - cache_first_) * record_size_;
 }
 
 void WorkFile::close() {

@@ -1,6 +1,7 @@
 // A work file: node records numbered from 1 in a random-access file of the working directory,
-// record n at byte offset 72 * (n - 1). Writes and reads are buffered, but the file holds every
-// appended record whenever it is flushed, read from, replaced or destroyed.
+// record n at byte offset size * (n - 1), the size 72 or, when the run needs each board's address,
+// kLongRecordSize. Writes and reads are buffered, but the file holds every appended record
+// whenever it is flushed, read from, replaced or destroyed.
 #pragma once
 
 #include <cstdint>
@@ -17,26 +18,31 @@ inline constexpr const char* kSecondWorkFileName = "VALEWORK.002";
 
 class WorkFile {
  public:
-  // Creates the work file `name` empty, exclusively and never through a symbolic link.
+  // Creates the work file `name` empty, exclusively and never through a symbolic link, for
+  // records of `record_size` bytes (kRecordSize or kLongRecordSize).
   // Throws OpenFailure{name} when it cannot.
-  WorkFile(const FileSystem& files, std::string name);
+  WorkFile(const FileSystem& files, std::string name, std::size_t record_size = kRecordSize);
   ~WorkFile();
   WorkFile(const WorkFile&) = delete;
   WorkFile& operator=(const WorkFile&) = delete;
 
   // Appends a record as record number record_count() + 1.
   void append(const NodeRecord& record);
-  // Appends the record held in the kRecordSize bytes at `bytes` as record number
+  // Appends the record held in the record_size() bytes at `bytes` as record number
   // record_count() + 1.
   void append_bytes(const char* bytes);
   // Replaces `record` with record n, reusing its storage. Requires: 1 <= n <= record_count().
   void read(std::int64_t n, NodeRecord& record);
-  // Returns the kRecordSize bytes of record n, valid until the next call on this file. A pass
+  // Returns the record_size() bytes of record n, valid until the next call on this file. A pass
   // that looks at one field and copies the records it keeps needs no decoded record.
   // Requires: 1 <= n <= record_count().
   const char* record_bytes(std::int64_t n);
   // The number of records in the file.
   std::int64_t record_count() const { return record_count_; }
+  // The size of one record: kRecordSize, or kLongRecordSize with the address part.
+  std::size_t record_size() const { return record_size_; }
+  // Makes the records `record_size` bytes long. Requires: record_count() == 0.
+  void set_record_size(std::size_t record_size) { record_size_ = record_size; }
   // Writes out the buffered records. Throws GeneralError on a failure.
   void flush();
   // Flushes and closes the file. Throws GeneralError on a failure.
@@ -53,6 +59,7 @@ class WorkFile {
 
   const FileSystem& files_;
   std::string name_;
+  std::size_t record_size_;
   std::unique_ptr<RecordFile> file_;
   std::int64_t record_count_ = 0;
   std::int64_t flushed_count_ = 0;  // records on disk

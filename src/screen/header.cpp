@@ -1,6 +1,7 @@
 #include "screen/header.hpp"
 
 #include <array>
+#include <span>
 
 #include "common/number.hpp"
 #include "common/text.hpp"
@@ -26,6 +27,15 @@ constexpr std::array<std::array<const char*, kColumnWidths.size()>, kHeadingRows
     {nullptr, nullptr, nullptr, nullptr, "T", "2", "P", "2"},
 }};
 
+// The internet layout's headings: the address column says which of its entries are telnet
+// addresses and which are telephone numbers, so that a caller cannot take one for the other.
+constexpr std::array<std::array<const char*, kInternetColumnWidths.size()>, kHeadingRows>
+    kInternetHeadings = {{
+        {nullptr, "    Telnet Address:Port     ", nullptr},
+        {"        BBS System Name        ", "    (port 23 not shown)     ", "  Node Number  "},
+        {nullptr, "    or #Telephone Number    ", nullptr},
+    }};
+
 void complete_colours(Settings& s) {
   for (std::string* colour :
        {&s.our_name_color, &s.header_color, &s.border_color, &s.name_color, &s.num_digit_color,
@@ -45,18 +55,22 @@ void write_centred(ScreenFiles& files, std::string_view colour, std::string_view
   files.ansi.write(line);
 }
 
-void write_heading_rows(const Settings& settings, ScreenFiles& files) {
+template <std::size_t kColumns>
+void write_heading_rows(
+    const Settings& settings, ScreenFiles& files,
+    const std::array<std::array<const char*, kColumns>, kHeadingRows>& heading_rows) {
   const BoxStyle& plain_style = box_style(kPlainBoxStyle);
   const BoxStyle& ansi_style = ansi_box_style(settings);
-  for (const auto& headings : kHeadings) {
+  const std::span<const std::size_t> widths = column_widths(settings.layout);
+  for (const auto& headings : heading_rows) {
     std::string plain = " ";
     plain += plain_style.vertical;
     std::string ansi = settings.border_color + " ";
     ansi += ansi_style.vertical;
-    for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
+    for (std::size_t column = 0; column < kColumns; ++column) {
       if (headings[column] == nullptr) {
-        plain.append(kColumnWidths[column], ' ');
-        ansi.append(kColumnWidths[column], ' ');
+        plain.append(widths[column], ' ');
+        ansi.append(widths[column], ' ');
       } else {
         plain += headings[column];
         ansi += settings.header_color;
@@ -114,7 +128,11 @@ void write_header(Settings& settings, std::string_view date, ScreenFiles& files)
   write_both(files, kCrLf);
 
   write_box_line(settings, files, top_line);
-  write_heading_rows(settings, files);
+  if (settings.layout == Layout::kInternet) {
+    write_heading_rows(settings, files, kInternetHeadings);
+  } else {
+    write_heading_rows(settings, files, kHeadings);
+  }
   write_box_line(settings, files, separator_line);
 }
 

@@ -4,34 +4,40 @@
 
 namespace vale {
 
-std::string border_line(const BoxStyle& style, char left, char joint, char right) {
+std::span<const std::size_t> column_widths(Layout layout) {
+  if (layout == Layout::kInternet) return kInternetColumnWidths;
+  return kColumnWidths;
+}
+
+std::string border_line(const BoxStyle& style, char left, char joint, char right, Layout layout) {
+  const std::span<const std::size_t> widths = column_widths(layout);
   std::string line = " ";
   line += left;
-  for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
-    line.append(kColumnWidths[column], style.horizontal);
-    line += column + 1 < kColumnWidths.size() ? joint : right;
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    line.append(widths[column], style.horizontal);
+    line += column + 1 < widths.size() ? joint : right;
   }
   return line;
 }
 
-std::string top_line(const BoxStyle& style) {
-  return border_line(style, style.top_left, style.top_joint, style.top_right);
+std::string top_line(const BoxStyle& style, Layout layout) {
+  return border_line(style, style.top_left, style.top_joint, style.top_right, layout);
 }
 
-std::string separator_line(const BoxStyle& style) {
-  return border_line(style, style.left_joint, style.cross, style.right_joint);
+std::string separator_line(const BoxStyle& style, Layout layout) {
+  return border_line(style, style.left_joint, style.cross, style.right_joint, layout);
 }
 
-std::string bottom_line(const BoxStyle& style) {
-  return border_line(style, style.bottom_left, style.bottom_joint, style.bottom_right);
+std::string bottom_line(const BoxStyle& style, Layout layout) {
+  return border_line(style, style.bottom_left, style.bottom_joint, style.bottom_right, layout);
 }
 
 void write_box_line(const Settings& settings, ScreenFiles& files,
-                    std::string (*line_of)(const BoxStyle&)) {
-  files.plain.write(line_of(box_style(kPlainBoxStyle)));
+                    std::string (*line_of)(const BoxStyle&, Layout)) {
+  files.plain.write(line_of(box_style(kPlainBoxStyle), settings.layout));
   files.plain.write(kCrLf);
   files.ansi.write(settings.border_color);
-  files.ansi.write(line_of(ansi_box_style(settings)));
+  files.ansi.write(line_of(ansi_box_style(settings), settings.layout));
   files.ansi.write(kCrLf);
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/failure.hpp"
 #include "common/text.hpp"
+#include "nodelist/internet_address.hpp"
 #include "platform/gauge.hpp"
 #include "screen/box_styles.hpp"
 #include "screen/layout.hpp"
@@ -111,21 +112,34 @@ struct Column {
   std::size_t size = 0;
 };
 
-// Writes `column` with a colour sequence before its first character and before every character
-// whose class (dash or digit) differs from that of the one before it.
+// Writes the `size` bytes at `text` with a colour sequence before the first and before every
+// byte whose class (dash or digit) differs from that of the one before it. With kShortRuns each
+// run is copied as a short block (Requires: runs of at most kShortBlock bytes, and kShortBlock
+// bytes readable behind each run's start).
+template <bool kShortRuns, typename IsDash>
+void put_runs_coloured(ByteWriter& out, const char* text, std::size_t size, IsDash is_dash,
+                       const RowPiece& dash_colour, const RowPiece& digit_colour) {
+  std::size_t start = 0;
+  while (start < size) {
+    const bool dash = is_dash(text[start]);
+    std::size_t end = start + 1;
+    while (end < size && is_dash(text[end]) == dash) ++end;
+    out.put(dash ? dash_colour : digit_colour);
+    if constexpr (kShortRuns) {
+      out.put_short(text + start, end - start);
+    } else {
+      out.put(std::string_view(text + start, end - start));
+    }
+    start = end;
+  }
+}
+
+// Writes `column` class by class, as put_runs_coloured does.
 template <typename IsDash>
 void put_class_coloured(ByteWriter& out, const Column& column, IsDash is_dash,
                         const RowPiece& dash_colour, const RowPiece& digit_colour) {
-  const char* text = column.bytes.data();
-  std::size_t start = 0;
-  while (start < column.size) {
-    const bool dash = is_dash(text[start]);
-    std::size_t end = start + 1;
-    while (end < column.size && is_dash(text[end]) == dash) ++end;
-    out.put(dash ? dash_colour : digit_colour);
-    out.put_short(text + start, end - start);
-    start = end;
-  }
+  put_runs_coloured<true>(out, column.bytes.data(), column.size, is_dash, dash_colour,
+                          digit_colour);
 }
 
 // The 15-character node column: the trimmed node number, left-aligned in a block of `node_width`
@@ -155,6 +169,20 @@ static_assert(kMaxColoursInRow == 42);
 static_assert(3 + kNameWidth + 1 + kPhoneWidth + 1 + kNodeColumnWidth + 1 + kBaudWidth + 1 +
                   2 * kProtocolCount ==
               kBoxLineLength);
+
+// A separator of an address: ".", ":", "-", "(", ")", the telephone mark; letters, digits and the
+// blanks that pad the column are of the other class.
+bool is_address_dash(char c) {
+  const bool letter_or_digit =
+      (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ';
+  return !letter_or_digit;
+}
+
+// The address cell of the internet layout: a blank and the piece padded to the column.
+void put_address_cell(ByteWriter& out, std::string_view piece) {
+  out.put(' ');
+  out.padded(piece, kInternetAddressWidth);
+}
 
 }  // namespace
 
@@ -229,6 +257,107 @@ void append_plain_row(std::string& row, const NodeRecord& record, int node_width
   }
 }
 
+InternetRowPieces::InternetRowPieces(const Settings& s)
+    : settings(s),
+      start(s.border_color + " " + ansi_box_style(s).vertical),
+      name(std::string(" ") + s.name_color),
+      separator(s.border_color + ansi_box_style(s).vertical),
+      blank_name(std::string(kInternetColumnWidths[0], ' ') + ansi_box_style(s).vertical),
+      blank_node(std::string(kNodeColumnWidth, ' ') + ansi_box_style(s).vertical),
+      address_dash(s.num_dash_color),
+      address_digit(s.num_digit_color),
+      node_dash(s.node_dash_color),
+      node_digit(s.node_digit_color) {
+  // A row holds its 79 characters, CR LF and at most the border and name colours in front, the
+  // separators of the three columns, and a class change at each character of the address and the
+  // node columns.
+  constexpr std::size_t kSequences = 2 + 3 + kInternetAddressWidth + kNodeColumnWidth;
+  std::size_t longest = 0;
+  for (const std::string* c : {&s.border_color, &s.name_color, &s.num_dash_color,
+                               &s.num_digit_color, &s.node_dash_color, &s.node_digit_color}) {
+    longest = std::max(longest, c->size());
+  }
+  room = kBoxLineLength + kCrLf.size() + kSequences * longest + RowPiece::kBlock;
+}
+
+std::vector<std::string_view> address_pieces(std::string_view text, std::size_t width) {
+  std::vector<std::string_view> pieces;
+  while (text.size() > width) {
+    std::size_t cut = 0;       // after a "." or before a ":"
+    std::size_t fallback = 0;  // after a "-"
+    for (std::size_t i = 1; i <= width; ++i) {
+      if (text[i - 1] == '.' || text[i] == ':') cut = i;
+      if (text[i - 1] == '-') fallback = i;
+    }
+    if (cut == 0) cut = fallback != 0 ? fallback : width;
+    pieces.push_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+  }
+  pieces.push_back(text);
+  return pieces;
+}
+
+void append_internet_plain_rows(std::string& rows, const NodeRecord& record, int node_width) {
+  const char v = box_style(kPlainBoxStyle).vertical;
+  const std::string address = address_text(record);
+  const std::vector<std::string_view> pieces = address_pieces(address, kInternetAddressWidth);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    RowWriter out(rows, kBoxLineLength + kCrLf.size());
+    out.put(' ');
+    out.put(v);
+    if (i == 0) {
+      out.put(' ');
+      out.padded(record.name, kInternetNameWidth);
+    } else {
+      out.blanks(kInternetColumnWidths[0]);
+    }
+    out.put(v);
+    put_address_cell(out, pieces[i]);
+    out.put(v);
+    if (i == 0) {
+      put_node_column(out, record.node_number, node_width);
+    } else {
+      out.blanks(kNodeColumnWidth);
+    }
+    out.put(v);
+    out.put(kCrLf);
+  }
+}
+
+void append_internet_ansi_rows(std::string& rows, const InternetRowPieces& p,
+                               const NodeRecord& record, int node_width) {
+  const std::string address = address_text(record);
+  const std::vector<std::string_view> pieces = address_pieces(address, kInternetAddressWidth);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    RowWriter out(rows, p.room);
+    out.put(p.start);
+    if (i == 0) {
+      out.put(p.name);
+      out.padded(record.name, kInternetNameWidth);
+      out.put(p.separator);
+    } else {
+      out.put(p.blank_name);
+    }
+    std::array<char, kInternetAddressWidth + 1> cell;
+    ByteWriter cell_out(cell.data(), cell.data() + cell.size());
+    put_address_cell(cell_out, pieces[i]);
+    put_runs_coloured<false>(out, cell.data(), cell.size(), is_address_dash, p.address_dash,
+                             p.address_digit);
+    out.put(p.separator);
+    if (i == 0) {
+      Column column;
+      column.size = kNodeColumnWidth;
+      ByteWriter column_out(column.bytes.data(), column.bytes.data() + column.bytes.size());
+      put_node_column(column_out, record.node_number, node_width);
+      put_class_coloured(out, column, is_node_dash, p.node_dash, p.node_digit);
+      out.put(p.separator);
+    } else {
+      out.put(p.blank_node);
+    }
+    out.put(kCrLf);
+  }
+}
+
 void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
                 ScreenFiles& files) {
   console.line_end();
@@ -236,20 +365,34 @@ void write_rows(const Settings& settings, Console& console, WorkFile& work, int 
   // One record buffer and one buffer per file's row, reused for every row.
   NodeRecord record;
   std::string plain, ansi;
-  const AnsiRowPieces pieces(settings);
   Gauge gauge(console, "Writing Output Files");
-  for (std::int64_t i = 1; i <= record_count; ++i) {
-    gauge.show(record_count, i);
-    work.read(i, record);
-    plain.clear();
-    append_plain_row(plain, record, node_width);
-    plain += kCrLf;
-    files.plain.write(plain);
-    ansi.clear();
-    append_ansi_row(ansi, pieces, record, node_width);
-    ansi += kCrLf;
-    files.ansi.write(ansi);
+  // Each record's rows are put together in `plain` and `ansi` by `append_rows`, then written.
+  auto write_each = [&](auto append_rows) {
+    for (std::int64_t i = 1; i <= record_count; ++i) {
+      gauge.show(record_count, i);
+      work.read(i, record);
+      plain.clear();
+      ansi.clear();
+      append_rows(record);
+      files.plain.write(plain);
+      files.ansi.write(ansi);
+    }
+  };
+  if (settings.layout == Layout::kInternet) {
+    const InternetRowPieces pieces(settings);
+    write_each([&](const NodeRecord& r) {
+      append_internet_plain_rows(plain, r, node_width);
+      append_internet_ansi_rows(ansi, pieces, r, node_width);
+    });
+    return;
   }
+  const AnsiRowPieces pieces(settings);
+  write_each([&](const NodeRecord& r) {
+    append_plain_row(plain, r, node_width);
+    plain += kCrLf;
+    append_ansi_row(ansi, pieces, r, node_width);
+    ansi += kCrLf;
+  });
 }
 
 }  // namespace vale

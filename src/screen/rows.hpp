@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "control/settings.hpp"
 #include "nodelist/node_record.hpp"
@@ -15,7 +17,8 @@ namespace vale {
 
 // Ends the console row of "Formatting...", then writes one row per record of `work`, in record
 // order, to both files, drawing the "Writing Output Files" gauge before each row. `node_width` is
-// the length of the longest trimmed node number (the formatting pass).
+// the length of the longest trimmed node number (the formatting pass). In the internet layout a
+// record whose address is longer than its column takes further rows.
 // Requires: write_header has completed the colours of `settings`.
 void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
                 ScreenFiles& files);
@@ -61,5 +64,41 @@ struct AnsiRowPieces {
 // of the telephone and node numbers, and a check mark for an offered protocol.
 void append_ansi_row(std::string& row, const AnsiRowPieces& pieces, const NodeRecord& record,
                      int node_width);
+
+// Returns the pieces of an address text as the internet layout's address column shows them, one
+// per row, each at most `width` characters: a piece ends after a "." or before a ":" (else after
+// a "-", else at `width`), as late as it fits. An empty text gives one empty piece.
+// Requires: width > 0.
+std::vector<std::string_view> address_pieces(std::string_view text, std::size_t width);
+
+// Appends the plain rows of `record` in the internet layout (style 0) to `rows`, each with its
+// CR LF: the name, the first piece of the address and the node number, then a row for each
+// further piece of the address with blank name and node cells.
+void append_internet_plain_rows(std::string& rows, const NodeRecord& record, int node_width);
+
+// The pieces of an internet-layout ANSI row that are the same in every row, put together once per
+// screen from the completed colours of the settings.
+struct InternetRowPieces {
+  // Requires: `settings` outlives the pieces.
+  explicit InternetRowPieces(const Settings& settings);
+
+  const Settings& settings;
+  RowPiece start;         // border colour, a blank and the vertical
+  RowPiece name;          // a blank and the name colour
+  RowPiece separator;     // border colour and the vertical
+  RowPiece blank_name;    // the name cell of a continuation row and its vertical
+  RowPiece blank_node;    // the node cell of a continuation row and its vertical
+  RowPiece address_dash;  // the colours of an address's separators and its letters and digits
+  RowPiece address_digit;
+  RowPiece node_dash;  // the colours of the node number's separators and digits
+  RowPiece node_digit;
+  std::size_t room;  // the longest an ANSI row with its CR LF can be, and room for a block behind
+};
+
+// Appends the ANSI rows of `record` in the internet layout, in the chosen box style, each with its
+// CR LF: the plain rows with their colours, the address coloured class by class (letters and
+// digits, separators), a continuation row's blank cells in the border colour.
+void append_internet_ansi_rows(std::string& rows, const InternetRowPieces& pieces,
+                               const NodeRecord& record, int node_width);
 
 }  // namespace vale

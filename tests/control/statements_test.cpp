@@ -40,6 +40,7 @@ const std::pair<const char*, StringField> kStringFields[] = {
     {"bbs_name", &Settings::bbs_name},
     {"ansi_file_name", &Settings::ansi_file_name},
     {"ascii_file_name", &Settings::ascii_file_name},
+    {"syncterm_file_name", &Settings::syncterm_file_name},
 };
 
 const std::pair<const char*, FlagField> kFlags[] = {
@@ -64,6 +65,7 @@ void expect_only_changed(const Settings& s, StringField changed, const std::stri
   for (const auto& [flag_name, flag] : kFlags) EXPECT_FALSE(s.*flag) << name << ": " << flag_name;
   EXPECT_FALSE(s.check_nodelist) << name;
   EXPECT_EQ(s.box_type, 2.0f) << name;
+  EXPECT_EQ(s.layout, Layout::kModem) << name;
   EXPECT_EQ(s.exclude_count(), 0u) << name;
   EXPECT_EQ(s.nodelist_entry_count(), 0u) << name;
 }
@@ -118,6 +120,9 @@ TEST_F(StatementsTest, EachTextStatementSetsItsOwnField) {
       {"BBSNAME " + std::string(200, 'b'), &Settings::bbs_name, std::string(200, 'b')},
       {"ASCIIOUTPUT c:\\bbs\\Bye.Txt", &Settings::ascii_file_name, "c:\\bbs\\Bye.Txt"},
       {"ANSIOUTPUT bye.ans", &Settings::ansi_file_name, "bye.ans"},
+      {"SYNCTERMOUTPUT c:\\sbbs\\Syncterm.Lst", &Settings::syncterm_file_name,
+       "c:\\sbbs\\Syncterm.Lst"},
+      {"synctermoutput", &Settings::syncterm_file_name, ""},
       {"CONTINUOUS ON", &Settings::continuous_code, "\x05"},
       {"FORMFEED on", &Settings::form_feed_code, "\x0c"},
       {"PAUSE on", &Settings::pause_code, "\x01"},
@@ -222,6 +227,47 @@ TEST_F(StatementsTest, FlagStatementsSwitchOnTheirFlagWhateverTheArgument) {
         EXPECT_EQ(settings.*other_flag, other_flag == flag) << line << ": " << other;
       }
     }
+  }
+}
+
+TEST_F(StatementsTest, LayoutIsInternetOrModem) {
+  struct Case {
+    const char* line;
+    Layout layout;
+  };
+  const Case kCases[] = {
+      {"LAYOUT INTERNET", Layout::kInternet},
+      {"layout   internet  ", Layout::kInternet},
+      {"Layout Modem", Layout::kModem},
+  };
+  for (const Case& c : kCases) {
+    settings = init_settings();
+    ASSERT_FALSE(apply(c.line)) << c.line;
+    EXPECT_EQ(settings.layout, c.layout) << c.line;
+    Settings rest = settings;
+    rest.layout = Layout::kModem;
+    expect_only_changed(rest, nullptr, c.line);
+  }
+  // The later statement wins, as for every other setting.
+  settings = init_settings();
+  ASSERT_FALSE(apply("LAYOUT INTERNET"));
+  ASSERT_FALSE(apply("LAYOUT MODEM"));
+  EXPECT_EQ(settings.layout, Layout::kModem);
+  ASSERT_FALSE(apply("LAYOUT INTERNET"));
+  EXPECT_TRUE(settings.needs_addresses());
+
+  // Any other argument is not understood.
+  const std::pair<const char*, const char*> kRejected[] = {
+      {"LAYOUT", "LAYOUT "},
+      {"layout telnet", "LAYOUT telnet"},
+      {"LAYOUT INTERNET MODEM", "LAYOUT INTERNET MODEM"},
+  };
+  for (const auto& [line, shown] : kRejected) {
+    settings = init_settings();
+    auto fault = apply(line);
+    ASSERT_TRUE(fault) << line;
+    EXPECT_EQ(fault->code, ControlFaultCode::kUnknownCommand) << line;
+    EXPECT_EQ(fault->text, shown) << line;
   }
 }
 

@@ -68,13 +68,14 @@ install_into() {
 }
 
 # Files a run of the program leaves in a directory, which are no part of the documentation: the
-# goodbye screens, the work files, hidden temporary files and editor backups.
+# goodbye screens, the dialing directory of INTERNET.CTL, the work files, hidden temporary files
+# and editor backups.
 is_generated() {
   local name
   name=$(basename "$1")
   local upper=${name^^}
   [[ $1 == .* || $1 == */.* || $name == *~ || $upper == GOODBYE.ANS || $upper == GOODBYE.ASC ||
-     $upper == VALEWORK || $upper == VALEWORK.* ]]
+     $upper == SYNCTERM.LST || $upper == VALEWORK || $upper == VALEWORK.* ]]
 }
 
 # The files an install must put below the prefix, one per line, sorted.
@@ -84,6 +85,7 @@ expected_files() {
     echo share/man/man1/valewriter.1.gz
     echo share/doc/valewriter/README.md
     echo share/doc/valewriter/docs/goodbye-screen.png
+    echo share/doc/valewriter/docs/internet-screen.png
     echo share/doc/valewriter/copyright
     echo share/doc/valewriter/changelog.gz
     local rel
@@ -162,7 +164,7 @@ check_layout() {
   while IFS= read -r rel; do
     example=${rel#share/doc/valewriter/}
     case $example in
-      "$rel" | README.md | copyright | changelog.gz | docs/goodbye-screen.png) continue ;;
+      "$rel" | README.md | copyright | changelog.gz | docs/*.png) continue ;;
     esac
     expect "$what: $rel is examples/$example" \
       same_bytes "$source_dir/examples/$example" "$prefix/$rel"

@@ -12,13 +12,10 @@
 namespace vale {
 namespace {
 
+using testing::fixture;
 using testing::read_file;
 using testing::real_data;
 using testing::rows_of;
-
-std::string fixture(const std::string& name) {
-  return read_file(std::string(VALEWRITER_SOURCE_DIR) + "/tests/e2e/fixtures/" + name);
-}
 
 // The plain file's listing rows: the lines between the separator and the bottom line.
 std::vector<std::string> listing_rows(const std::string& plain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/failure.hpp"
+#include "common/text.hpp"
 #include "nodelist/work_file.hpp"
 #include "platform/file_system.hpp"
 #include "support/scratch.hpp"
@@ -123,6 +124,47 @@ TEST(WorkFileTest, StaleFileIsAnOpenFailureNamingIt) {
   } catch (const OpenFailure& failure) {
     EXPECT_EQ(failure.file_name, "VALEWORK.002");
   }
+}
+
+TEST(WorkFileTest, LongRecordsCarryTheAddressBehindTheSeventyTwoBytes) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  WorkFile work(files, kWorkFileName);
+  work.set_record_size(kLongRecordSize);
+  NodeRecord telnet = board("Telnet board", "1337:1/101");
+  telnet.address_kind = AddressKind::kTelnet;
+  telnet.address = "bbs.erb.pw";
+  telnet.port = 2323;
+  NodeRecord phone = board("Phone board", "2:240/0");
+  phone.address_kind = AddressKind::kTelephone;
+  phone.address = "49-40-38667137";
+  NodeRecord longest = board("Longest", "1:1/1");
+  longest.address_kind = AddressKind::kTelnet;
+  longest.address = std::string(300, 'h');  // cut to its field
+  for (const NodeRecord& r : {telnet, phone, longest}) work.append(r);
+  work.flush();
+  const std::string bytes = dir.read(kWorkFileName);
+  ASSERT_EQ(bytes.size(), 3 * kLongRecordSize);
+  EXPECT_EQ(bytes.substr(0, kRecordSize), encoded(telnet));  // the 72 bytes as ever
+  EXPECT_EQ(bytes.substr(72, 3), std::string("T\x13\x09", 3));
+  EXPECT_EQ(bytes.substr(75, kAddressWidth), fixed_width("bbs.erb.pw", kAddressWidth));
+  EXPECT_EQ(bytes[kLongRecordSize + 72], 'P');
+
+  NodeRecord back = read_back(work, 1);
+  EXPECT_EQ(back.address_kind, AddressKind::kTelnet);
+  EXPECT_EQ(back.address, "bbs.erb.pw");
+  EXPECT_EQ(back.port, 2323);
+  back = read_back(work, 2);
+  EXPECT_EQ(back.address_kind, AddressKind::kTelephone);
+  EXPECT_EQ(back.address, "49-40-38667137");
+  EXPECT_EQ(read_back(work, 3).address, std::string(kAddressWidth, 'h'));
+
+  // The filters' second work file takes the size of the first.
+  WorkFile next(files, kSecondWorkFileName, work.record_size());
+  next.append(phone);
+  work.replace_with(next);
+  EXPECT_EQ(dir.read(kWorkFileName).size(), kLongRecordSize);
+  EXPECT_EQ(read_back(work, 1).address, "49-40-38667137");
 }
 
 }  // namespace

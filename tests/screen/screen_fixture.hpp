@@ -68,6 +68,7 @@ class ScreenFixture : public ::testing::Test {
     ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
     {
       WorkFile work(files, kWorkFileName);
+      if (settings.needs_addresses()) work.set_record_size(kLongRecordSize);
       for (const NodeRecord& r : records) work.append(r);
       write_header(settings, date, screen);
       node_width = formatting_pass(console, work);

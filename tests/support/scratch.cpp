@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
+#include <stdexcept>
 
 #include "driver/run.hpp"
 #include "platform/console.hpp"
@@ -71,6 +71,10 @@ std::vector<std::string> ScratchDir::names() const {
   for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+std::string fixture(const std::string& name) {
+  return read_file(std::string(VALEWRITER_SOURCE_DIR) + "/tests/e2e/fixtures/" + name);
 }
 
 std::string real_data(const std::string& name) {

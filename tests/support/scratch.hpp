@@ -43,6 +43,9 @@ std::string read_file(const std::string& path);
 // The bytes of a real published nodelist kept in tests/data (a missing one fails the test).
 std::string real_data(const std::string& name);
 
+// The bytes of an expected file of the whole-run tests, tests/e2e/fixtures/`name`.
+std::string fixture(const std::string& name);
+
 // A scratch directory that is both the run's working directory and its root ("C:\X" is X in it),
 // a clock fixed at 03-07-1992 10:00:00, and a console captured as a transcript.
 class RunFixture : public ::testing::Test {

@@ -1,0 +1,234 @@
+// Whole runs in the internet layout on the real lists, the dialing directory read back as an INI
+// file, and the default layout's bytes kept for a control file without the new statements.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/scratch.hpp"
+
+namespace vale {
+namespace {
+
+using testing::fixture;
+using testing::real_data;
+using testing::rows_of;
+
+std::vector<std::string> crlf_lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t p; (p = bytes.find("\r\n", start)) != std::string::npos; start = p + 2) {
+    lines.push_back(bytes.substr(start, p - start));
+  }
+  return lines;
+}
+
+struct IniSection {
+  std::string name;
+  std::map<std::string, std::string> keys;
+};
+
+// A small reader of INI files as a terminal's dialing directory is read: a line "[name]" opens a
+// section (the name runs to the last "]"), "key=value" lines fill it, blanks and tabs before a
+// key are skipped, empty lines are ignored. Every line must end in CR LF.
+std::vector<IniSection> read_ini(const std::string& bytes) {
+  std::vector<IniSection> sections;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a line without CR LF at byte " << start;
+      break;
+    }
+    std::string line = bytes.substr(start, end - start);
+    start = end + 2;
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    line.erase(0, first);
+    if (line.front() == '[') {
+      std::size_t close = line.rfind(']');
+      EXPECT_EQ(close, line.size() - 1) << line;
+      sections.push_back({line.substr(1, close - 1), {}});
+      continue;
+    }
+    std::size_t equals = line.find('=');
+    if (equals == std::string::npos || sections.empty()) {
+      ADD_FAILURE() << "not a key line: " << line;
+      continue;
+    }
+    EXPECT_TRUE(
+        sections.back().keys.emplace(line.substr(0, equals), line.substr(equals + 1)).second)
+        << "a key given twice: " << line;
+  }
+  return sections;
+}
+
+// The listing rows of a plain internet-layout screen as (name, address, node number), a row with
+// blank name and node cells joined to the address of the row before it.
+struct Listed {
+  std::string name, address, node;
+};
+std::vector<Listed> listed_boards(const std::string& plain) {
+  std::vector<Listed> boards;
+  int box_lines = 0;
+  for (const std::string& line : crlf_lines(plain)) {
+    if (line.rfind(" +", 0) == 0) {
+      ++box_lines;
+      continue;
+    }
+    if (box_lines != 2 || line.rfind(" |", 0) != 0) continue;
+    EXPECT_EQ(line.size(), 79u) << line;
+    auto cell = [&](std::size_t from, std::size_t width) {
+      std::string c = line.substr(from, width);
+      c.erase(c.find_last_not_of(' ') + 1);
+      return c.substr(c.find_first_not_of(' ') == std::string::npos ? c.size()
+                                                                    : c.find_first_not_of(' '));
+    };
+    Listed b{cell(3, 30), cell(35, 27), cell(63, 15)};
+    if (b.name.empty() && b.node.empty() && !boards.empty()) {
+      boards.back().address += b.address;
+    } else {
+      boards.push_back(b);
+    }
+  }
+  return boards;
+}
+
+class InternetLayoutTest : public testing::RunFixture {};
+
+TEST_F(InternetLayoutTest, DefaultLayoutOnTqwnetKeepsItsBytes) {
+  dir.write("TQWNET.233", real_data("tqwnet/tqwnet.233"));
+  write_control(fixture("tqwnet233/VALE.CTL"));
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_EQ(file_bytes("GOODBYE.ASC"), fixture("tqwnet233/GOODBYE.ASC"));
+  EXPECT_EQ(file_bytes("GOODBYE.ANS"), fixture("tqwnet233/GOODBYE.ANS"));
+  EXPECT_EQ(console().find("without a telnet address"), std::string::npos);
+}
+
+TEST_F(InternetLayoutTest, TqwnetByteForByteWithItsDialingDirectory) {
+  dir.write("TQWNET.233", real_data("tqwnet/tqwnet.233"));
+  write_control(fixture("tqwnet233-internet/VALE.CTL"));
+  ASSERT_EQ(run(), 0) << console();
+  const std::string plain = file_bytes("GOODBYE.ASC");
+  EXPECT_EQ(plain, fixture("tqwnet233-internet/GOODBYE.ASC"));
+  EXPECT_EQ(file_bytes("GOODBYE.ANS"), fixture("tqwnet233-internet/GOODBYE.ANS"));
+  EXPECT_EQ(file_bytes("SYNCTERM.LST"), fixture("tqwnet233-internet/SYNCTERM.LST"));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "SYNCTERM.LST",
+                                                   "TQWNET.233", "VALE.CTL"}));
+  const std::vector<std::string> rows = rows_of(console());
+  ASSERT_GE(rows.size(), 9u);
+  EXPECT_EQ(rows[6], "Filtering out 16 boards without a telnet address or telephone number...");
+  EXPECT_EQ(rows[7], "Filtering out duplicate telephone numbers...");
+  EXPECT_EQ(rows[8], "Formatting...");
+
+  // Nets 1337:1 to 1337:3 list 149 boards, every one by its telnet address, all distinct.
+  const std::vector<Listed> boards = listed_boards(plain);
+  ASSERT_EQ(boards.size(), 149u);
+  std::map<std::string, std::string> address_of_node;
+  for (const Listed& b : boards) {
+    EXPECT_EQ(b.address.find('#'), std::string::npos) << b.name;
+    EXPECT_TRUE(address_of_node.emplace(b.node, b.address).second) << b.node;
+  }
+  EXPECT_EQ(boards.front().address, "bbs.erb.pw");
+  EXPECT_EQ(address_of_node["1337:1/105"], "technoir.panthermodern.net:723");  // continued
+
+  // The dialing directory: one section per listed board, in screen order, with its address.
+  const std::vector<IniSection> sections = read_ini(file_bytes("SYNCTERM.LST"));
+  ASSERT_EQ(sections.size(), boards.size());
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const IniSection& s = sections[i];
+    const Listed& b = boards[i];
+    std::map<std::string, std::string> keys = s.keys;
+    EXPECT_EQ(keys["ConnectionType"], "Telnet") << s.name;
+    EXPECT_EQ(keys["Comment"], b.node) << s.name;
+    const std::size_t colon = b.address.find(':');
+    EXPECT_EQ(keys["Address"], b.address.substr(0, colon)) << s.name;
+    if (colon == std::string::npos) {
+      EXPECT_EQ(s.keys.count("Port"), 0u) << s.name;
+    } else {
+      EXPECT_EQ(keys["Port"], b.address.substr(colon + 1)) << s.name;
+    }
+    EXPECT_EQ(s.name.substr(0, b.name.size()), b.name) << s.name;
+  }
+  EXPECT_EQ(sections[0].name, "The Quantum Wormhole");
+}
+
+TEST_F(InternetLayoutTest, Nodelist122ByteForByte) {
+  dir.write("NODELIST.122", real_data("NODELIST.122"));
+  write_control(fixture("nodelist122-internet/VALE.CTL"));
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_EQ(file_bytes("GOODBYE.ASC"), fixture("nodelist122-internet/GOODBYE.ASC"));
+  EXPECT_EQ(file_bytes("GOODBYE.ANS"), fixture("nodelist122-internet/GOODBYE.ANS"));
+  EXPECT_EQ(file_bytes("SYNCTERM.LST"), fixture("nodelist122-internet/SYNCTERM.LST"));
+  const std::vector<Listed> boards = listed_boards(file_bytes("GOODBYE.ASC"));
+  ASSERT_EQ(boards.size(), 40u);
+  std::size_t telnet = 0;
+  for (const Listed& b : boards) telnet += b.address.front() != '#';
+  EXPECT_EQ(telnet, 18u);
+  EXPECT_EQ(read_ini(file_bytes("SYNCTERM.LST")).size(), telnet);
+}
+
+TEST_F(InternetLayoutTest, DialingDirectoryInTheModemLayout) {
+  dir.write("LIST.TXT",
+            "Wormhole,Unpublished,1337:1/101,9600,CM,ITN,INA:bbs.erb.pw\r\n"
+            "Dialup,555-0142,1:1/2,2400,MNP\r\n"
+            "Wormhole,Unpublished,1337:3/9,9600,ITN:wormhole.example.org:2323\r\n");
+  write_control("NODELIST VALE LIST.TXT\r\nSYNCTERMOUTPUT C:\\SBBS\\SYNCTERM.LST\r\n");
+  dir.write("SBBS/keep", "");
+  ASSERT_EQ(run(), 0) << console();
+  // The screen lists every board, as without the statement.
+  const std::string plain = file_bytes("GOODBYE.ASC");
+  write_control("NODELIST VALE LIST.TXT\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_EQ(file_bytes("GOODBYE.ASC"), plain);
+  EXPECT_EQ(dir.read("SBBS/SYNCTERM.LST"),
+            "[Wormhole]\r\n\tAddress=bbs.erb.pw\r\n\tConnectionType=Telnet\r\n"
+            "\tComment=1337:1/101\r\n\r\n"
+            "[Wormhole (1337:3/9)]\r\n\tAddress=wormhole.example.org\r\n\tPort=2323\r\n"
+            "\tConnectionType=Telnet\r\n\tComment=1337:3/9\r\n\r\n");
+}
+
+TEST_F(InternetLayoutTest, FailedRunsKeepAllThreeFiles) {
+  struct Case {
+    const char* name;
+    std::string control;
+    int status;
+  };
+  const Case kCases[] = {
+      {"DialingDirectoryCannotBeCreated",
+       "LAYOUT INTERNET\r\nNODELIST VALE LIST.TXT\r\nSYNCTERMOUTPUT NODIR\\SYNCTERM.LST\r\n", 2},
+      {"BadNodelistLine",
+       "LAYOUT INTERNET\r\nNODELIST VALE BAD.TXT\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n", 1},
+  };
+  dir.write("LIST.TXT", "Wormhole,Unpublished,1337:1/101,9600,CM,ITN,INA:bbs.erb.pw\r\n");
+  dir.write("BAD.TXT", "Wormhole,Unpublished,1337:1/101,9600,CM,ITN,INA:bbs.erb.pw\r\nBad\r\n");
+  for (const Case& c : kCases) {
+    dir.write("GOODBYE.ASC", "earlier plain");
+    dir.write("GOODBYE.ANS", "earlier ansi");
+    dir.write("SYNCTERM.LST", "earlier directory");
+    write_control(c.control);
+    EXPECT_EQ(run(), c.status) << c.name << console();
+    EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain") << c.name;
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi") << c.name;
+    EXPECT_EQ(dir.read("SYNCTERM.LST"), "earlier directory") << c.name;
+  }
+  EXPECT_NE(console().find("Bad line in VALE-format nodelist:"), std::string::npos);
+  // The work file the failed run left holds the longer records of this layout.
+  EXPECT_EQ(dir.read("VALEWORK.001").size(), 331u);
+}
+
+TEST_F(InternetLayoutTest, EveryBoardUnreachableGivesTheNoNodeWarning) {
+  dir.write("LIST.TXT", "Nowhere,Unpublished,1:1/1,300\r\nNone,-,1:1/2,300,ITN,INA\r\n");
+  write_control("LAYOUT INTERNET\r\nNODELIST VALE LIST.TXT\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_NE(console().find("There must be at least one node listed in input file!"),
+            std::string::npos);
+  EXPECT_NE(console().find("Filtering out 2 boards without a telnet address or telephone number"),
+            std::string::npos);
+  EXPECT_TRUE(listed_boards(file_bytes("GOODBYE.ASC")).empty());
+}
+
+}  // namespace
+}  // namespace vale
