@@ -152,9 +152,11 @@ void read_address(std::string_view flags, std::string_view system_name, std::str
   while (!flags.empty()) {
     std::size_t comma = rest.find(',');
     std::string_view flag = rest.substr(0, comma);
-    const std::string_view name = flag_name(flag);
+    // A flag's name is the text before its first ":", its value what follows.
+    const std::size_t colon = flag.find(':');
+    const std::string_view name = flag.substr(0, colon);
     const std::string_view value =
-        name.size() < flag.size() ? flag.substr(name.size() + 1) : std::string_view();
+        colon == std::string_view::npos ? std::string_view() : flag.substr(colon + 1);
     if (name.size() == 3) {
       const std::string upper = to_upper(name);
       if (upper == "ITN") {
