@@ -269,9 +269,12 @@ InternetRowPieces::InternetRowPieces(const Settings& s)
       node_dash(s.node_dash_color),
       node_digit(s.node_digit_color) {
   // A row holds its 79 characters, CR LF and at most the border and name colours in front, the
-  // separators of the three columns, and a class change at each character of the address and the
-  // node columns.
-  constexpr std::size_t kSequences = 2 + 3 + kInternetAddressWidth + kNodeColumnWidth;
+  // border colour of the verticals behind the three columns, and a class change at each character
+  // of the address and the node columns.
+  constexpr std::size_t kColumnVerticals = 3;
+  constexpr std::size_t kSequences =
+      kColoursInFront + kColumnVerticals + kInternetColumnWidths[1] + kNodeColumnWidth;
+  static_assert(kSequences == 48);
   std::size_t longest = 0;
   for (const std::string* c : {&s.border_color, &s.name_color, &s.num_dash_color,
                                &s.num_digit_color, &s.node_dash_color, &s.node_digit_color}) {

@@ -145,6 +145,27 @@ TEST(InternetRowsTest, AnsiRowsColourAddressesByClass) {
       << rows;
 }
 
+TEST(InternetRowsTest, WidestRowFitsItsRoom) {
+  // A class change at every character of the address and node columns, and the longest colours.
+  Settings settings = init_settings();
+  settings.background_color = ";47m";
+  for (std::string* colour :
+       {&settings.border_color, &settings.name_color, &settings.num_digit_color,
+        &settings.num_dash_color, &settings.node_digit_color, &settings.node_dash_color}) {
+    *colour = "\x1b[1;37" + settings.background_color;
+  }
+  std::string address;  // ".x.x...": with the blank in front, 28 classes in 28 characters
+  for (std::size_t i = 0; i < kInternetAddressWidth; ++i) address += i % 2 == 0 ? '.' : 'x';
+  NodeRecord r =
+      internet_board(std::string(32, 'N'), "1:2/3.4.5.6.7.8", AddressKind::kTelnet, address);
+  std::string rows;
+  append_internet_ansi_rows(rows, InternetRowPieces(settings), r, 15);
+  const std::string V = "\xBA";
+  EXPECT_EQ(visible(rows), " " + V + " " + std::string(30, 'N') + V + " " + address + V +
+                               "1:2/3.4.5.6.7.8" + V + "\r\n");
+  EXPECT_LE(rows.size(), InternetRowPieces(settings).room);
+}
+
 class InternetScreenTest : public ScreenFixture {};
 
 TEST_F(InternetScreenTest, EveryBoxStyle) {
