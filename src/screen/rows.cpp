@@ -300,6 +300,11 @@ std::vector<std::string_view> address_pieces(std::string_view text, std::size_t 
   return pieces;
 }
 
+std::size_t board_rows(const Settings& settings, const NodeRecord& record) {
+  if (settings.layout != Layout::kInternet) return 1;
+  return address_pieces(address_text(record), kInternetAddressWidth).size();
+}
+
 void append_internet_plain_rows(std::string& rows, const NodeRecord& record, int node_width) {
   const char v = box_style(kPlainBoxStyle).vertical;
   const std::string address = address_text(record);

@@ -71,6 +71,11 @@ void append_ansi_row(std::string& row, const AnsiRowPieces& pieces, const NodeRe
 // Requires: width > 0.
 std::vector<std::string_view> address_pieces(std::string_view text, std::size_t width);
 
+// Returns how many rows `record` takes on the screen of `settings`: 1 in the modem layout; in the
+// internet layout one per piece of its address (address_pieces), its continuation rows counted.
+// A page that holds whole boards counts a board by this number.
+std::size_t board_rows(const Settings& settings, const NodeRecord& record);
+
 // Appends the plain rows of `record` in the internet layout (style 0) to `rows`, each with its
 // CR LF: the name, the first piece of the address and the node number, then a row for each
 // further piece of the address with blank name and node cells.

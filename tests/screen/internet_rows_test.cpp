@@ -145,6 +145,37 @@ TEST(InternetRowsTest, AnsiRowsColourAddressesByClass) {
       << rows;
 }
 
+TEST(InternetRowsTest, BoardRowsCountTheContinuationRows) {
+  struct Case {
+    const char* name;
+    Layout layout;
+    NodeRecord record;
+    std::size_t rows;
+  };
+  const std::string three_pieces = "a-very-long-host-name-lab.and-another-long-label.example.org";
+  const Case kCases[] = {
+      {"ModemLayoutOneRowWhateverTheAddress", Layout::kModem,
+       internet_board("B", "1:1/1", AddressKind::kTelnet, three_pieces), 1},
+      {"FitsOneRow", Layout::kInternet,
+       internet_board("B", "1:1/1", AddressKind::kTelnet, "bbs.erb.pw"), 1},
+      {"PortOnASecondRow", Layout::kInternet,
+       internet_board("B", "1:1/1", AddressKind::kTelnet, "technoir.panthermodern.net", 723), 2},
+      {"ThreeRows", Layout::kInternet,
+       internet_board("B", "1:1/1", AddressKind::kTelnet, three_pieces, 2323), 3},
+      {"TelephoneNumber", Layout::kInternet,
+       internet_board("B", "1:1/1", AddressKind::kTelephone, "49-40-38667137"), 1},
+  };
+  for (const Case& c : kCases) {
+    Settings settings = init_settings();
+    settings.layout = c.layout;
+    EXPECT_EQ(board_rows(settings, c.record), c.rows) << c.name;
+    if (c.layout != Layout::kInternet) continue;
+    std::string rows;
+    append_internet_plain_rows(rows, c.record, 10);
+    EXPECT_EQ(lines_of(rows).size() - 1, c.rows) << c.name << ": the rows written";
+  }
+}
+
 TEST(InternetRowsTest, WidestRowFitsItsRoom) {
   // A class change at every character of the address and node columns, and the longest colours.
   Settings settings = init_settings();
