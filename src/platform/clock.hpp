@@ -24,7 +24,7 @@ class SystemClock : public Clock {
   std::string date() override;
 };
 
-// A clock that stands still at a given time and date (for tests); `seconds` may be advanced.
+// A clock that stands still at a given time and date (for tests); the date may be changed.
 class FixedClock : public Clock {
  public:
   FixedClock(std::string date_mmddyyyy, double seconds)
@@ -32,7 +32,6 @@ class FixedClock : public Clock {
   double seconds_since_midnight() override { return seconds_; }
   std::string time_of_day() override;
   std::string date() override { return date_; }
-  void set_seconds(double seconds) { seconds_ = seconds; }
   void set_date(std::string date_mmddyyyy) { date_ = std::move(date_mmddyyyy); }
 
  private:

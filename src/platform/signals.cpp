@@ -45,8 +45,6 @@ void note_signal(int signal) { g_noted = signal; }
 
 void clear_noted_signal() { g_noted = 0; }
 
-int noted_signal() { return g_noted; }
-
 void check_interrupt() {
   if (g_noted != 0) throw Interrupted{g_noted};
 }

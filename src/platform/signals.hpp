@@ -20,8 +20,6 @@ void install_signal_handlers();
 void note_signal(int signal);
 // Forgets a noted signal (for tests that interrupt more than one run in one process).
 void clear_noted_signal();
-// The noted signal, or 0.
-int noted_signal();
 
 // Throws Interrupted when a signal has been noted.
 void check_interrupt();
