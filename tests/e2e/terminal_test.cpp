@@ -34,7 +34,7 @@ bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 class TerminalSession {
  public:
   TerminalSession(const std::string& dir, const std::string& command, int columns = 80)
-      : socket_("valewriter-test-" + std::to_string(::getpid())) {
+      : socket_(next_socket()) {
     shell(tmux() + " new-session -d -x " + std::to_string(columns) + " -y 40 -s run \"cd '" + dir +
           "' && " + command + "; echo EXIT=\\$?; sleep 60\"");
   }
@@ -52,6 +52,12 @@ class TerminalSession {
   }
 
  private:
+  // A server of its own for every session: a new one on the socket of one just killed may find
+  // that server still going away.
+  static std::string next_socket() {
+    static int sessions = 0;
+    return "valewriter-test-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
+  }
   std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
   std::string socket_;
 };
