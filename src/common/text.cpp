@@ -10,6 +10,11 @@ std::string_view trimmed(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
+void trim_blanks(std::string& s) {
+  std::string_view t = trimmed(s);
+  if (t.size() != s.size()) s = std::string(t);
+}
+
 void to_upper_into(std::string& out, std::string_view s) {
   out.resize(s.size());
   char* to = out.data();

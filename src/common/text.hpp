@@ -7,6 +7,9 @@
 
 namespace vale {
 
+// Removes every blank at the start and then at the end of `s`, in place.
+void trim_blanks(std::string& s);
+
 // Returns `s` without its leading and trailing blanks.
 std::string_view trimmed(std::string_view s);
 

@@ -5,7 +5,7 @@
 namespace vale {
 namespace {
 
-TEST(TextTest, TrimmedDropsOnlyBlanks) {
+TEST(TextTest, TrimmingDropsOnlyBlanks) {
   struct Case {
     std::string in, out;
   };
@@ -13,7 +13,12 @@ TEST(TextTest, TrimmedDropsOnlyBlanks) {
       {"", ""},           {"   ", ""},      {"  a b  ", "a b"},
       {"\tx\t", "\tx\t"}, {" \ty ", "\ty"}, {"abc", "abc"},
   };
-  for (const Case& c : kCases) EXPECT_EQ(trimmed(c.in), c.out) << "[" << c.in << "]";
+  for (const Case& c : kCases) {
+    EXPECT_EQ(trimmed(c.in), c.out) << "[" << c.in << "]";
+    std::string s = c.in;
+    trim_blanks(s);
+    EXPECT_EQ(s, c.out) << "[" << c.in << "]";
+  }
 }
 
 TEST(TextTest, UpperCaseChangesOnlyAtoZ) {
