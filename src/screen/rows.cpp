@@ -153,6 +153,17 @@ void put_node_column(ByteWriter& out, std::string_view node_number, int node_wid
   out.blanks(column - front - width);
 }
 
+// The node column of an ANSI row: put_node_column's 15 characters, a colour before each change
+// between digits and separators.
+void put_coloured_node_column(ByteWriter& out, std::string_view node_number, int node_width,
+                              const RowPiece& dash_colour, const RowPiece& digit_colour) {
+  Column column;
+  column.size = kNodeColumnWidth;
+  ByteWriter column_out(column.bytes.data(), column.bytes.data() + column.bytes.size());
+  put_node_column(column_out, node_number, node_width);
+  put_class_coloured(out, column, is_node_dash, dash_colour, digit_colour);
+}
+
 // The colour sequences an ANSI row holds at most: the border and name colours in front, the
 // border colour of the verticals behind the name, the telephone column, the node column and the
 // speed column, a class change at every character of the telephone and node columns, the speed
@@ -224,11 +235,7 @@ void append_ansi_row(std::string& row, const AnsiRowPieces& p, const NodeRecord&
               phone.bytes.begin());
   put_class_coloured(out, phone, is_phone_dash, p.phone_dash, p.phone_digit);
   out.put(p.separator);
-  Column column;
-  column.size = kNodeColumnWidth;
-  ByteWriter column_out(column.bytes.data(), column.bytes.data() + column.bytes.size());
-  put_node_column(column_out, record.node_number, node_width);
-  put_class_coloured(out, column, is_node_dash, p.node_dash, p.node_digit);
+  put_coloured_node_column(out, record.node_number, node_width, p.node_dash, p.node_digit);
   out.put(p.baud);
   out.padded(record.baud, kBaudWidth);
   out.put(p.separator);
@@ -353,11 +360,7 @@ void append_internet_ansi_rows(std::string& rows, const InternetRowPieces& p,
                              p.address_digit);
     out.put(p.separator);
     if (i == 0) {
-      Column column;
-      column.size = kNodeColumnWidth;
-      ByteWriter column_out(column.bytes.data(), column.bytes.data() + column.bytes.size());
-      put_node_column(column_out, record.node_number, node_width);
-      put_class_coloured(out, column, is_node_dash, p.node_dash, p.node_digit);
+      put_coloured_node_column(out, record.node_number, node_width, p.node_dash, p.node_digit);
       out.put(p.separator);
     } else {
       out.put(p.blank_node);
