@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -586,26 +587,31 @@ TEST(UnattendedRunBinaryTest, TerminalColourIsResetOnEveryEnd) {
       if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(126);
       ::setenv("TERM", "xterm", 1);
     };
+    ASSERT_EQ(::fcntl(master, F_SETFD, FD_CLOEXEC), 0);
     BinaryProcess p(dir.path(), options);
+    // The terminal is read all along, as a terminal would show it, so the run never waits on it.
     std::string screen;
-    auto drain = [&] {
+    std::atomic<bool> ended{false};
+    std::thread terminal([&] {
       char buf[4096];
-      pollfd pfd{master, POLLIN, 0};
-      while (::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN)) {
-        ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) break;
-        screen.append(buf, std::size_t(n));
+      for (;;) {
+        pollfd pfd{master, POLLIN, 0};
+        int ready = ::poll(&pfd, 1, 20);
+        if (ready > 0 && (pfd.revents & POLLIN)) {
+          ssize_t n = ::read(master, buf, sizeof buf);
+          if (n <= 0) break;
+          screen.append(buf, std::size_t(n));
+        } else if (ready < 0 || (pfd.revents & (POLLHUP | POLLERR)) || ended) {
+          break;
+        }
       }
-    };
-    if (c.signal != 0) {
-      ASSERT_TRUE(wait_for(p, [&] {
-        drain();
-        return pending(reader) >= 65536;
-      })) << c.name;
-      ::kill(p.pid(), c.signal);
-    }
+    });
+    const bool held = c.signal == 0 || wait_for(p, [&] { return pending(reader) >= 65536; });
+    EXPECT_TRUE(held) << c.name;
+    if (c.signal != 0 && held) ::kill(p.pid(), c.signal);
     testing::BinaryResult r = p.wait();
-    drain();
+    ended = true;
+    terminal.join();
     ::close(master);
     if (reader >= 0) ::close(reader);
     EXPECT_EQ(r.status, c.status) << c.name;
