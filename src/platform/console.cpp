@@ -9,6 +9,7 @@
 
 #include "common/cp437.hpp"
 #include "common/progress.hpp"
+#include "platform/signals.hpp"
 
 namespace vale {
 
@@ -73,12 +74,14 @@ void TerminalConsole::gauge(std::string_view row) {
 void TerminalConsole::set_banner_colour() {
   std::fputs("\x1b[1;37;40m", out_);
   coloured_ = true;
+  set_colour_reset_on_abrupt_end(::fileno(out_));
 }
 
 void TerminalConsole::finish() {
   if (coloured_) std::fputs("\x1b[0m", out_);
   coloured_ = false;
   std::fflush(out_);
+  set_colour_reset_on_abrupt_end(-1);
 }
 
 TranscriptConsole::TranscriptConsole(std::ostream& out) : out_(out) {}

@@ -11,6 +11,7 @@ namespace vale {
 namespace {
 
 volatile sig_atomic_t g_noted = 0;
+volatile sig_atomic_t g_coloured_fd = -1;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -25,7 +26,12 @@ void set_action(int signal, void (*handler)(int)) {
 
 void on_ending_signal(int signal) {
   if (g_noted != 0) {
-    // The run has not reached a read or write since the first signal: end now.
+    // The run has not reached a read or write since the first signal: end now, with the
+    // terminal's colour reset as on every other end.
+    if (g_coloured_fd >= 0) {
+      constexpr char kReset[] = "\x1b[0m";
+      [[maybe_unused]] ssize_t n = ::write(g_coloured_fd, kReset, sizeof kReset - 1);
+    }
     set_action(signal, SIG_DFL);
     ::raise(signal);
     return;
@@ -40,6 +46,8 @@ void install_signal_handlers() {
   set_action(SIGPIPE, SIG_IGN);
   set_action(SIGXFSZ, SIG_IGN);
 }
+
+void set_colour_reset_on_abrupt_end(int fd) { g_coloured_fd = fd; }
 
 void note_signal(int signal) { g_noted = signal; }
 

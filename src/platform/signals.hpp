@@ -16,6 +16,10 @@ struct Interrupted {
 // once, for a run that no longer reads or writes.
 void install_signal_handlers();
 
+// Tells the handlers that the terminal on descriptor `fd` shows the run's colour, so that a signal
+// that ends the process at once resets it first; -1 when no terminal shows it (any more).
+void set_colour_reset_on_abrupt_end(int fd);
+
 // Notes `signal` as its handler does (a test calls it to interrupt a run at a chosen moment).
 void note_signal(int signal);
 // Forgets a noted signal (for tests that interrupt more than one run in one process).
