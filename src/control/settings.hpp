@@ -13,6 +13,9 @@ inline constexpr std::size_t kMaxNodelistEntries = 100;
 inline constexpr std::size_t kMaxExcludes = 100;
 
 inline constexpr std::size_t kNetSpecWidth = 10;
+
+// PAGEROWS takes a whole number of rows from 1 to kMaxPageRows; 0 means no pages, one screen.
+inline constexpr int kMaxPageRows = 1000;
 inline constexpr std::size_t kIntroWidth = 70;
 
 // One nodelist to read. The texts are held trimmed; `net_spec` keeps at most kNetSpecWidth bytes.
@@ -70,6 +73,7 @@ struct Settings {
   std::string ascii_file_name;
   Layout layout = Layout::kModem;
   std::string syncterm_file_name;  // the dialing directory to write; empty writes none
+  int page_rows = 0;  // PAGEROWS: the rows of a page, or 0 for one screen of every board
 
   bool no_host = false;
   bool no_hub = false;

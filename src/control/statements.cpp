@@ -25,6 +25,7 @@ enum class Kind {
   kFlag,  // switched on; the argument is ignored
   kExclude,
   kLayout,  // INTERNET or MODEM
+  kPageRows,  // a whole number of rows from 1 to kMaxPageRows
 };
 
 struct StatementRow {
@@ -73,6 +74,7 @@ const StatementRow kStatementRows[] = {
     {"CHECKNODELIST", "", Kind::kSwitch, nullptr, &Settings::check_nodelist},
     {"LAYOUT", "", Kind::kLayout},
     {"SYNCTERMOUTPUT", "", Kind::kText, &Settings::syncterm_file_name},
+    {"PAGEROWS", "", Kind::kPageRows},
 };
 
 const StatementRow* row_of(const std::string& keyword) {
@@ -94,6 +96,19 @@ void apply_box_type(Settings& settings, std::string_view argument, const std::st
   if (box_type < 0.0f || box_type > 4.0f)
     report_control_error(ControlFaultCode::kBoxTypeOutOfRange, shown);
   settings.box_type = box_type;
+}
+
+// The rows of a page: digits only (no sign, point or exponent), 1 to kMaxPageRows. Anything else
+// is a statement the run cannot understand.
+void apply_page_rows(Settings& settings, std::string_view argument, const std::string& shown) {
+  int rows = 0;
+  for (char c : argument) {
+    if (c < '0' || c > '9') report_control_error(ControlFaultCode::kUnknownCommand, shown);
+    rows = rows * 10 + (c - '0');
+    if (rows > kMaxPageRows) report_control_error(ControlFaultCode::kUnknownCommand, shown);
+  }
+  if (rows < 1) report_control_error(ControlFaultCode::kUnknownCommand, shown);
+  settings.page_rows = rows;
 }
 
 }  // namespace
@@ -169,6 +184,9 @@ void apply_statement(Settings& settings, Host& host, std::string_view keyword,
       }
       break;
     }
+    case Kind::kPageRows:
+      apply_page_rows(settings, argument, shown);
+      break;
   }
 }
 

@@ -103,7 +103,10 @@ std::string date_line_text(std::string_view date) {
 
 void write_header(Settings& settings, std::string_view date, ScreenFiles& files) {
   complete_colours(settings);
+  write_page_header(settings, date, files);
+}
 
+void write_page_header(const Settings& settings, std::string_view date, ScreenFiles& files) {
   // The ANSI file opens by setting the screen background: ESC "[" and the background string
   // without its leading ";".
   files.ansi.write(std::string(1, kEscape) + "[");

@@ -11,6 +11,7 @@
 #include "platform/gauge.hpp"
 #include "screen/box_styles.hpp"
 #include "screen/layout.hpp"
+#include "screen/pages.hpp"
 
 namespace vale {
 
@@ -371,13 +372,20 @@ void append_internet_ansi_rows(std::string& rows, const InternetRowPieces& p,
 
 void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
                 ScreenFiles& files) {
+  SingleScreen screen(files);
+  write_rows(settings, console, work, node_width, screen);
+}
+
+void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
+                RowTarget& target) {
   console.line_end();
   const std::int64_t record_count = work.record_count();
   // One record buffer and one buffer per file's row, reused for every row.
   NodeRecord record;
   std::string plain, ansi;
   Gauge gauge(console, "Writing Output Files");
-  // Each record's rows are put together in `plain` and `ansi` by `append_rows`, then written.
+  // Each record's rows are put together in `plain` and `ansi` by `append_rows`, then written to
+  // the files the target gives for a board of that many rows.
   auto write_each = [&](auto append_rows) {
     for (std::int64_t i = 1; i <= record_count; ++i) {
       gauge.show(record_count, i);
@@ -385,6 +393,7 @@ void write_rows(const Settings& settings, Console& console, WorkFile& work, int 
       plain.clear();
       ansi.clear();
       append_rows(record);
+      ScreenFiles& files = target.files_for(static_cast<int>(board_rows(settings, record)));
       files.plain.write(plain);
       files.ansi.write(ansi);
     }

@@ -11,6 +11,7 @@
 #include "nodelist/node_record.hpp"
 #include "nodelist/work_file.hpp"
 #include "platform/console.hpp"
+#include "screen/pages.hpp"
 #include "screen/screen_files.hpp"
 
 namespace vale {
@@ -22,6 +23,11 @@ namespace vale {
 // Requires: write_header has completed the colours of `settings`.
 void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
                 ScreenFiles& files);
+
+// Writes the rows as above, each board's rows to the files `target` gives for them: one gauge
+// over every board, whatever the files.
+void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
+                RowTarget& target);
 
 // Appends the plain row of `record` to `row`, without its line end: style 0, "o" or "-" marks,
 // the node column the trimmed node number left-aligned in a block of `node_width` characters (cut

@@ -367,6 +367,40 @@ TEST_F(StatementsTest, ExcludeKeepsTheNodeNumberAsWritten) {
   EXPECT_EQ(settings.exclude_list, (std::vector<std::string>{"Local/7b", ""}));
 }
 
+TEST_F(StatementsTest, PageRowsTakesAWholeNumberFromOneToAThousand) {
+  struct Case {
+    const char* line;
+    int expected;
+  };
+  const Case kCases[] = {
+      {"PAGEROWS 7", 7},     {"pagerows 1", 1},       {"PAGEROWS 1000", 1000},
+      {"PAGEROWS 007", 7},   {"PAGEROWS   24  ", 24}, {"PageRows 999", 999},
+  };
+  for (const Case& c : kCases) {
+    settings = init_settings();
+    ASSERT_FALSE(apply(c.line)) << c.line;
+    EXPECT_EQ(settings.page_rows, c.expected) << c.line;
+    settings.page_rows = 0;
+    expect_only_changed(settings, nullptr, c.line);
+  }
+  EXPECT_EQ(init_settings().page_rows, 0);
+  ASSERT_FALSE(apply("PAGEROWS 5"));
+  ASSERT_FALSE(apply("PAGEROWS 9"));
+  EXPECT_EQ(settings.page_rows, 9);
+}
+
+TEST_F(StatementsTest, PageRowsOtherThanAWholeNumberFromOneToAThousandIsCodeZero) {
+  for (const char* argument : {"", "0", "1001", "00000000001001", "99999999999999999999", "-7",
+                               "+7", "7.0", "7.5", "7e0", "seven", "7 rows", "7,5", "0x7"}) {
+    settings = init_settings();
+    auto fault = apply(std::string("PAGEROWS ") + argument);
+    ASSERT_TRUE(fault) << argument;
+    EXPECT_EQ(fault->code, ControlFaultCode::kUnknownCommand) << argument;
+    EXPECT_EQ(fault->text, std::string("PAGEROWS ") + argument) << argument;
+    EXPECT_EQ(settings.page_rows, 0) << argument;
+  }
+}
+
 TEST_F(StatementsTest, UnknownStatementsAreCodeZero) {
   struct Case {
     const char* name;
