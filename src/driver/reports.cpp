@@ -78,6 +78,21 @@ void warn_no_nodes(Console& console) {
   console.line_end();
 }
 
+namespace {
+std::string pages_text(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " page" : " pages");
+}
+}  // namespace
+
+void report_pages(Console& console, std::int64_t written, int page_rows, std::int64_t removed) {
+  console.line_end();
+  console.text("Wrote " + pages_text(written) + " of at most " + std::to_string(page_rows) +
+               (page_rows == 1 ? " row." : " rows."));
+  if (removed == 0) return;
+  console.line_end();
+  console.text("Removed " + pages_text(removed) + " of an earlier run.");
+}
+
 void print_general_error_report(Console& console, const GeneralError& error) {
   console.line_end();
   console.line_end();

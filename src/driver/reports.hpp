@@ -2,6 +2,7 @@
 // reports and the completion report; and, when asked, the usage text and the version line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ std::vector<std::string> usage_lines();
 
 void show_banner(Console& console);
 void warn_no_nodes(Console& console);
+// The line after the gauge of a run with pages (PAGEROWS): "Wrote 24 pages of at most 7 rows.",
+// and when pages of an earlier run beyond them were removed, "Removed 3 pages of an earlier run."
+void report_pages(Console& console, std::int64_t written, int page_rows, std::int64_t removed);
 void print_general_error_report(Console& console, const GeneralError& error);
 void print_open_failure_report(Console& console, const OpenFailure& failure);
 // `running_time` in seconds; `time_of_day` HH:MM:SS and `date` MM-DD-YYYY.

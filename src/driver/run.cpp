@@ -11,6 +11,7 @@
 #include "control/statements.hpp"
 #include "driver/command_line.hpp"
 #include "driver/reports.hpp"
+#include "driver/screen_outputs.hpp"
 #include "nodelist/compilation.hpp"
 #include "nodelist/duplicate_filter.hpp"
 #include "nodelist/exclusion_filter.hpp"
@@ -22,6 +23,7 @@
 #include "screen/dialing_directory.hpp"
 #include "screen/footer.hpp"
 #include "screen/header.hpp"
+#include "screen/pages.hpp"
 #include "screen/rows.hpp"
 #include "screen/screen_files.hpp"
 
@@ -45,19 +47,6 @@ void read_control_file(InputFile& control, Settings& settings, Host& host) {
   }
 }
 
-// Refuses an output name that leads to a file the run reads or works in: the control file, a
-// nodelist of this run, or a name the work-file clean-up removes. Replacing one of them would
-// destroy the input, or lose the screen to the clean-up.
-void refuse_colliding_output(const std::string& output, const std::string& control_file_name,
-                             const Settings& settings, Host& host) {
-  bool collides =
-      host.files.is_work_file(output) || host.files.names_one_file(output, control_file_name);
-  for (const NodelistEntry& entry : settings.nodelist_entries) {
-    collides = collides || host.files.names_one_file(output, entry.entry_path + entry.entry_file);
-  }
-  if (collides) throw OpenFailure{output};
-}
-
 // The phases from the control file to the written screen. Every failure leaves by an exception;
 // the files it had open are closed on the way out, the work files stay on disk and an earlier
 // goodbye screen stays as it was.
@@ -74,39 +63,46 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
   std::int64_t unreachable = 0;
   if (settings.nodelist_entry_count() > 0) unreachable = compile_nodelists(settings, host, work);
 
-  refuse_colliding_output(settings.ascii_file_name, control_file_name, settings, host);
-  refuse_colliding_output(settings.ansi_file_name, control_file_name, settings, host);
-  if (!settings.syncterm_file_name.empty()) {
-    refuse_colliding_output(settings.syncterm_file_name, control_file_name, settings, host);
-  }
   // The plain file goes into place first, so when both names name one file the ANSI file stays.
-  // The dialing directory belongs to the same set: the three files change together or not at all.
+  // The dialing directory belongs to the same set: every file changes together or none does.
   OutputSet outputs(host.files, &work_dir_lock);
-  OutputFile& plain = outputs.add(settings.ascii_file_name);
-  OutputFile& ansi = outputs.add(settings.ansi_file_name);
+  ScreenOutputs screens(outputs, settings, control_file_name, host);
+  const bool paged = settings.page_rows > 0;
+  ScreenFiles& screen = screens.open(paged ? 1 : 0);
   OutputFile* dialing_directory = nullptr;
   if (!settings.syncterm_file_name.empty()) {
-    dialing_directory = &outputs.add(settings.syncterm_file_name);
+    dialing_directory = &screens.open_other(settings.syncterm_file_name);
   }
-  ScreenFiles screen{plain, ansi};
 
   if (work.record_count() < 1) warn_no_nodes(host.console);
-  write_header(settings, host.clock.date(), screen);
+  const std::string date = host.clock.date();
+  write_header(settings, date, screen);
   if (settings.layout == Layout::kInternet) report_unreachable(host.console, unreachable);
   if (settings.exclude_count() > 0) exclusion_filter(settings, host, work);
   if (settings.no_dupe) duplicate_filter(host, work, settings.layout);
   int node_width = formatting_pass(host.console, work);
-  write_rows(settings, host.console, work, node_width, screen);
-  write_footer(settings, screen);
+  std::int64_t page_count = 0;
+  std::int64_t pages_removed = 0;
+  if (paged) {
+    PagedScreen pages(settings, date, settings.page_rows, screen,
+                      [&screens](std::int64_t page) -> ScreenFiles& { return screens.open(page); });
+    write_rows(settings, host.console, work, node_width, pages);
+    page_count = pages.finish();
+    // Pages of an earlier run beyond the last go in the same commit, so that a board picking a
+    // page at random never shows a stale one.
+    pages_removed = screens.remove_pages_beyond(page_count);
+  } else {
+    write_rows(settings, host.console, work, node_width, screen);
+    write_footer(settings, screen);
+  }
   if (dialing_directory) write_dialing_directory(work, *dialing_directory);
 
-  plain.finish();
-  ansi.finish();
-  if (dialing_directory) dialing_directory->finish();
+  screens.finish();
   work.close();
   // The last moment a signal stops the run; once the screens go into place they all do.
   check_interrupt();
   outputs.commit();
+  if (paged) report_pages(host.console, page_count, settings.page_rows, pages_removed);
 }
 
 }  // namespace

@@ -334,6 +334,11 @@ std::unique_ptr<InputFile> FileSystem::open_input(std::string_view dos_name) con
 
 bool FileSystem::exists(std::string_view dos_name) const { return open_input(dos_name) != nullptr; }
 
+bool FileSystem::is_regular_file(std::string_view dos_name) const {
+  struct stat st {};
+  return ::stat(host_path(dos_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::vector<std::string> FileSystem::entry_names(std::string_view dos_dir) const {
   std::vector<std::string> names;
   DIR* d = ::opendir(host_path(dos_dir).c_str());

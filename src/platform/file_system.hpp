@@ -127,6 +127,9 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> open_input(std::string_view dos_name) const;
   // Tells whether a file can be opened for reading (a directory, device or FIFO counts as missing).
   virtual bool exists(std::string_view dos_name) const;
+  // Tells whether a name leads to a regular file, through symbolic links, whether or not it may
+  // be read.
+  bool is_regular_file(std::string_view dos_name) const;
   // Returns the names of the entries of the directory `dos_dir` names (the working directory when
   // it is empty), found as host_path finds it; none when it cannot be read.
   virtual std::vector<std::string> entry_names(std::string_view dos_dir) const;

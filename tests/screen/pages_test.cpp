@@ -92,23 +92,16 @@ TEST(PageNameTest, PagesOfAnEarlierRunAreFoundByTheirNumber) {
 // read back after the footer.
 class PagedScreenTest : public ScreenFixture {
  protected:
-  struct Page {
-    std::unique_ptr<OutputFile> plain, ansi;
-    std::unique_ptr<ScreenFiles> files;
-  };
-
   ScreenFiles& open(std::int64_t number) {
-    Page& page = pages_.emplace_back();
     const std::string n = std::to_string(number);
-    page.plain = files.create_output("P" + n + ".ASC");
-    page.ansi = files.create_output("P" + n + ".ANS");
-    page.files = std::make_unique<ScreenFiles>(ScreenFiles{*page.plain, *page.ansi});
-    return *page.files;
+    return pages_.emplace_back(
+        ScreenFiles{outputs_->add("P" + n + ".ASC"), outputs_->add("P" + n + ".ANS")});
   }
 
   // Returns, for each page, the board numbers on it in order.
   std::vector<std::vector<int>> write_pages(int page_rows, const std::vector<int>& board_rows) {
     pages_.clear();
+    outputs_ = std::make_unique<OutputSet>(files);
     settings = init_settings();
     ScreenFiles& first = open(1);
     write_header(settings, date, first);
@@ -118,7 +111,7 @@ class PagedScreenTest : public ScreenFixture {
     for (std::size_t board = 0; board < board_rows.size(); ++board) {
       ScreenFiles& target = screen.files_for(board_rows[board]);
       for (std::size_t p = 0; p < pages_.size(); ++p) {
-        if (pages_[p].files.get() != &target) continue;
+        if (&pages_[p] != &target) continue;
         on_page.resize(std::max(on_page.size(), p + 1));
         on_page[p].push_back(static_cast<int>(board));
       }
@@ -129,10 +122,7 @@ class PagedScreenTest : public ScreenFixture {
     page_count = screen.finish();
     page_plain.clear();
     page_ansi.clear();
-    for (Page& page : pages_) {
-      page.plain->commit();
-      page.ansi->commit();
-    }
+    outputs_->commit();
     for (std::int64_t n = 1; n <= page_count; ++n) {
       page_plain.push_back(dir.read("P" + std::to_string(n) + ".ASC"));
       page_ansi.push_back(dir.read("P" + std::to_string(n) + ".ANS"));
@@ -144,7 +134,8 @@ class PagedScreenTest : public ScreenFixture {
   std::vector<std::string> page_plain, page_ansi;
 
  private:
-  std::deque<Page> pages_;
+  std::unique_ptr<OutputSet> outputs_;
+  std::deque<ScreenFiles> pages_;
 };
 
 TEST_F(PagedScreenTest, WholeBoardsOnPagesOfAtMostTheRows) {

@@ -1,0 +1,96 @@
+#include "driver/screen_outputs.hpp"
+
+#include <set>
+#include <utility>
+
+#include "common/failure.hpp"
+#include "screen/pages.hpp"
+
+namespace vale {
+
+ScreenOutputs::ScreenOutputs(OutputSet& outputs, const Settings& settings,
+                             std::string control_file_name, Host& host)
+    : outputs_(outputs),
+      settings_(settings),
+      control_file_name_(std::move(control_file_name)),
+      host_(host) {}
+
+bool ScreenOutputs::is_run_file(const std::string& name) const {
+  if (host_.files.is_work_file(name) || host_.files.names_one_file(name, control_file_name_)) {
+    return true;
+  }
+  for (const NodelistEntry& entry : settings_.nodelist_entries) {
+    if (host_.files.names_one_file(name, entry.entry_path + entry.entry_file)) return true;
+  }
+  return false;
+}
+
+ScreenFiles& ScreenOutputs::open(std::int64_t page) {
+  std::string plain_name = settings_.ascii_file_name;
+  std::string ansi_name = settings_.ansi_file_name;
+  if (page > 0) {
+    plain_name = page_file_name(plain_name, page);
+    ansi_name = page_file_name(ansi_name, page);
+  }
+  // Replacing a file the run reads would destroy its input; a work file would be lost to the
+  // clean-up at the end of the run.
+  for (const std::string& name : {plain_name, ansi_name}) {
+    if (is_run_file(name)) throw OpenFailure{name};
+  }
+  OutputFile& plain = outputs_.add(plain_name);
+  OutputFile& ansi = outputs_.add(ansi_name);
+  return screens_.emplace_back(ScreenFiles{plain, ansi});
+}
+
+OutputFile& ScreenOutputs::open_other(const std::string& name) {
+  if (is_run_file(name)) throw OpenFailure{name};
+  OutputFile& other = outputs_.add(name);
+  other_names_.push_back(name);
+  others_.push_back(&other);
+  return other;
+}
+
+std::int64_t ScreenOutputs::remove_pages_beyond(std::int64_t page_count) {
+  const std::string names[] = {settings_.ascii_file_name, settings_.ansi_file_name};
+  // A page this run writes, under the other name, is never an earlier run's.
+  auto is_page_of_this_run = [&](std::string_view directory, std::string_view entry) {
+    for (const std::string& name : names) {
+      const std::int64_t number = page_number_of(name, entry);
+      if (page_directory(name) == directory && number >= 1 && number <= page_count) return true;
+    }
+    return false;
+  };
+  auto is_other_output = [&](const std::string& file) {
+    for (const std::string& other : other_names_) {
+      if (host_.files.names_one_file(file, other)) return true;
+    }
+    return false;
+  };
+  std::set<std::string> removals;
+  std::set<std::int64_t> numbers;
+  for (const std::string& name : names) {
+    const std::string directory(page_directory(name));
+    for (const std::string& entry : host_.files.entry_names(directory)) {
+      const std::int64_t number = page_number_of(name, entry);
+      if (number <= page_count || is_page_of_this_run(directory, entry)) continue;
+      const std::string file = directory + entry;
+      // A directory, device or FIFO under a page's name was never a page.
+      if (!host_.files.is_regular_file(file) || is_run_file(file) || is_other_output(file)) {
+        continue;
+      }
+      if (removals.insert(file).second) outputs_.remove_at_commit(file);
+      numbers.insert(number);
+    }
+  }
+  return static_cast<std::int64_t>(numbers.size());
+}
+
+void ScreenOutputs::finish() {
+  for (ScreenFiles& screen : screens_) {
+    screen.plain.finish();
+    screen.ansi.finish();
+  }
+  for (OutputFile* other : others_) other->finish();
+}
+
+}  // namespace vale

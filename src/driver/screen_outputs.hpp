@@ -1,0 +1,56 @@
+// The output files of the goodbye screen: its pair, or the pairs of its numbered pages
+// (PAGEROWS), and the run's further outputs, all in its one output set, so that they go into place together or not at all.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "control/settings.hpp"
+#include "platform/host.hpp"
+#include "platform/output_set.hpp"
+#include "screen/screen_files.hpp"
+
+namespace vale {
+
+class ScreenOutputs {
+ public:
+  // Requires: `outputs`, `settings` and `host` outlive this object.
+  ScreenOutputs(OutputSet& outputs, const Settings& settings, std::string control_file_name,
+                Host& host);
+  ScreenOutputs(const ScreenOutputs&) = delete;
+  ScreenOutputs& operator=(const ScreenOutputs&) = delete;
+
+  // Makes the pair of page `page` (1 and up), or for 0 the pair of the one screen, plain file
+  // first: when both names name one file, the ANSI file is what stays. Throws OpenFailure naming
+  // the file when a name leads to the control file, a nodelist of the run or a work file, or the
+  // file cannot be made.
+  ScreenFiles& open(std::int64_t page);
+
+  // Makes a further output of the run (the dialing directory), checked in the same way.
+  OutputFile& open_other(const std::string& name);
+
+  // Adds to the output set the removal of every page of an earlier run beyond `page_count`, of
+  // either name: each regular file in the directory of a name that is its page of a higher number
+  // (page_number_of), unless it is a file the run reads or works in, or one it writes. Returns
+  // how many page numbers have a file to remove.
+  std::int64_t remove_pages_beyond(std::int64_t page_count);
+
+  // Finishes every file made, further outputs included: written out and flushed to disk.
+  void finish();
+
+ private:
+  // Tells whether `name` leads to the control file, a nodelist of the run, or a work file.
+  bool is_run_file(const std::string& name) const;
+
+  OutputSet& outputs_;
+  const Settings& settings_;
+  std::string control_file_name_;
+  Host& host_;
+  std::deque<ScreenFiles> screens_;  // a deque, so that each pair stays where it was made
+  std::vector<std::string> other_names_;
+  std::vector<OutputFile*> others_;
+};
+
+}  // namespace vale
