@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "driver/command_line.hpp"
+#include "platform/console.hpp"
 
 namespace vale {
 namespace {
@@ -29,6 +32,28 @@ TEST(ConsoleNumberTest, WholeAndSingleNumbers) {
       {-2.5f, "-2.5 "},
   };
   for (const Case& c : kCases) EXPECT_EQ(console_number(c.value), c.text) << c.value;
+}
+
+TEST(PagesReportTest, PagesWrittenAndRemoved) {
+  struct Case {
+    std::int64_t written;
+    int page_rows;
+    std::int64_t removed;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {24, 7, 0, "\nWrote 24 pages of at most 7 rows."},
+      {1, 1, 1, "\nWrote 1 page of at most 1 row.\nRemoved 1 page of an earlier run."},
+      {5, 1000, 19, "\nWrote 5 pages of at most 1000 rows.\nRemoved 19 pages of an earlier run."},
+  };
+  for (const Case& c : kCases) {
+    std::ostringstream out;
+    TranscriptConsole console(out);
+    console.text("Writing Output Files");
+    report_pages(console, c.written, c.page_rows, c.removed);
+    console.finish();
+    EXPECT_EQ(out.str(), std::string("Writing Output Files") + c.text + "\n") << c.text;
+  }
 }
 
 TEST(CommandLineTest, TailBecomesTheControlFileName) {
