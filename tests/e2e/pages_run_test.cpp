@@ -96,8 +96,26 @@ class PagesRunTest : public ::testing::Test {
   std::vector<std::string> single_plain, single_ansi;
 };
 
-// Each page is the header of the single screen, its next rows (whole boards, at most 7) and its
-// footer, in both files; together the pages list every board once, in the order of the list.
+// The boards of a single screen's listing rows, as the number of rows each takes: a row whose
+// name and node cells are blank continues the board before it (a long address in the internet
+// layout).
+std::vector<std::size_t> boards_of(const std::vector<std::string>& plain_rows) {
+  std::vector<std::size_t> boards;
+  for (const std::string& row : plain_rows) {
+    const bool continuation = row.compare(0, 34, " |" + std::string(31, ' ') + "|") == 0 &&
+                              row.compare(row.size() - 17, 17, "|" + std::string(15, ' ') + "|") == 0;
+    if (continuation && !boards.empty()) {
+      ++boards.back();
+    } else {
+      boards.push_back(1);
+    }
+  }
+  return boards;
+}
+
+// Each page is the header of the single screen, its next boards (whole boards, at most 7 rows,
+// as many as fit) and its footer, in both files; together the pages list every board once, in
+// the order of the list. A dialing directory stays one file of the whole list.
 TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
   struct Case {
     const char* name;
@@ -105,59 +123,75 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
     const char* plain_name;  // with "#" for the page number
     const char* ansi_name;
     std::size_t footer_lines;
+    std::size_t boards;
+    std::size_t pages;
+    std::vector<std::string> other_files;
   };
   const Case kCases[] = {
       {"default names", kThreeNets + "ASCIIOUTPUT GOODBYE#.ASC\r\nANSIOUTPUT GOODBYE.ANS\r\n",
-       "GOODBYE#.ASC", "GOODBYE.ANS", kFooterLines},
+       "GOODBYE#.ASC", "GOODBYE.ANS", kFooterLines, 165, 24, {}},  // 23 pages of 7 and one of 4
       {"numbered names, pause, box style 1",
        kThreeNets + "BOXTYPE 1\r\nPAUSE ON\r\nASCIIOUTPUT OTHRBBS#.ASC\r\n"
                     "ANSIOUTPUT OTHRBBS#.ANS\r\n",
-       "OTHRBBS#.ASC", "OTHRBBS#.ANS", kFooterLines + 1},
+       "OTHRBBS#.ASC", "OTHRBBS#.ANS", kFooterLines + 1, 165, 24, {}},
+      // 149 boards in 154 rows: five addresses take a second row.
+      {"internet layout", kThreeNets + "LAYOUT INTERNET\r\nNODUPE\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n",
+       "GOODBYE.ASC", "GOODBYE.ANS", kFooterLines, 149, 23, {"SYNCTERM.LST"}},
   };
   for (const Case& c : kCases) {
     single_screen(c.control, c.plain_name, c.ansi_name);
-    const std::size_t boards = single_plain.size() - kHeaderLines - c.footer_lines;
-    ASSERT_EQ(boards, 165u) << c.name;
+    const std::vector<std::size_t> boards = boards_of(
+        slice(single_plain, kHeaderLines, single_plain.size() - c.footer_lines));
+    ASSERT_EQ(boards.size(), c.boards) << c.name;
     const std::map<std::string, std::string> before = snapshot();
 
     ASSERT_EQ(run(c.control + "PAGEROWS 7\r\n"), 0) << c.name << output;
-    const std::size_t pages = 24;  // 23 of 7 boards and one of 4
     std::vector<std::string> expected_names{c.plain_name, c.ansi_name, "TQWNET.233", "VALE.CTL"};
-    for (std::size_t page = 1; page <= pages; ++page) {
+    expected_names.insert(expected_names.end(), c.other_files.begin(), c.other_files.end());
+    for (std::size_t page = 1; page <= c.pages; ++page) {
       expected_names.push_back(page_name(c.plain_name, page));
       expected_names.push_back(page_name(c.ansi_name, page));
     }
     std::sort(expected_names.begin(), expected_names.end());
     EXPECT_EQ(dir.names(), expected_names) << c.name;
-    // The names as written are the single screen's, left alone.
-    EXPECT_EQ(dir.read(c.plain_name), before.at(c.plain_name)) << c.name;
-    EXPECT_EQ(dir.read(c.ansi_name), before.at(c.ansi_name)) << c.name;
+    // The names as written are the single screen's, left alone; a dialing directory is the
+    // single run's, the whole list in one file.
+    for (const std::string& name : {std::string(c.plain_name), std::string(c.ansi_name)}) {
+      EXPECT_EQ(dir.read(name), before.at(name)) << c.name;
+    }
+    for (const std::string& name : c.other_files) {
+      EXPECT_EQ(dir.read(name), before.at(name)) << c.name;
+    }
 
     std::size_t next_board = 0;
-    for (std::size_t page = 1; page <= pages; ++page) {
-      const std::string plain_name = page_name(c.plain_name, page);
-      const std::string ansi_name = page_name(c.ansi_name, page);
-      const std::vector<std::string> plain = lines_of(dir.read(plain_name));
-      const std::vector<std::string> ansi = lines_of(dir.read(ansi_name));
-      const std::size_t rows = std::min<std::size_t>(7, boards - next_board);
+    std::size_t next_row = 0;
+    for (std::size_t page = 1; page <= c.pages; ++page) {
+      const std::vector<std::string> plain = lines_of(dir.read(page_name(c.plain_name, page)));
+      const std::vector<std::string> ansi = lines_of(dir.read(page_name(c.ansi_name, page)));
+      std::size_t rows = 0;
+      while (next_board < boards.size() && rows + boards[next_board] <= 7) {
+        rows += boards[next_board++];
+      }
+      ASSERT_GT(rows, 0u) << c.name << " " << page;
       ASSERT_EQ(plain.size(), kHeaderLines + rows + c.footer_lines) << c.name << " " << page;
       // A caller's 25 lines, 26 with the disconnect prompt.
-      if (page < pages) {
+      if (rows == 7) {
         EXPECT_EQ(plain.size(), 22 + c.footer_lines) << c.name << " " << page;
       }
-      for (const auto& [single, paged] : {std::pair{&single_plain, &plain}, {&single_ansi, &ansi}}) {
+      for (const auto& [single, paged] :
+           {std::pair{&single_plain, &plain}, std::pair{&single_ansi, &ansi}}) {
         ASSERT_EQ(paged->size(), plain.size()) << c.name << " " << page;  // line for line twins
         EXPECT_EQ(slice(*paged, 0, kHeaderLines), slice(*single, 0, kHeaderLines)) << page;
         EXPECT_EQ(slice(*paged, kHeaderLines, kHeaderLines + rows),
-                  slice(*single, kHeaderLines + next_board, kHeaderLines + next_board + rows))
+                  slice(*single, kHeaderLines + next_row, kHeaderLines + next_row + rows))
             << c.name << " " << page;
         EXPECT_EQ(slice(*paged, kHeaderLines + rows, paged->size()),
                   slice(*single, single->size() - c.footer_lines, single->size()))
             << page;
       }
-      next_board += rows;
+      next_row += rows;
     }
-    EXPECT_EQ(next_board, boards) << c.name;
+    EXPECT_EQ(next_board, boards.size()) << c.name;
 
     const std::vector<std::string> console = rows_of(output);
     EXPECT_EQ(std::count_if(console.begin(), console.end(),
@@ -168,7 +202,9 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
         << c.name;
     ASSERT_GE(console.size(), 5u);
     EXPECT_EQ(trimmed_label(console[console.size() - 5]), "Writing Output Files") << output;
-    EXPECT_EQ(console[console.size() - 4], "Wrote 24 pages of at most 7 rows.") << output;
+    EXPECT_EQ(console[console.size() - 4],
+              "Wrote " + std::to_string(c.pages) + " pages of at most 7 rows.")
+        << output;
     EXPECT_EQ(console[console.size() - 3], "") << output;
     std::filesystem::remove_all(dir.path());
     std::filesystem::create_directory(dir.path());
