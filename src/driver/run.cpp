@@ -84,6 +84,9 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
   std::int64_t page_count = 0;
   std::int64_t pages_removed = 0;
   if (paged) {
+    // Every page holds two files open until the commit; a long list in short pages needs more
+    // than the usual limit of 1,024.
+    allow_most_open_files();
     PagedScreen pages(settings, date, settings.page_rows, screen,
                       [&screens](std::int64_t page) -> ScreenFiles& { return screens.open(page); });
     write_rows(settings, host.console, work, node_width, pages);

@@ -182,4 +182,9 @@ class FileSystem {
   std::string root_dir_;
 };
 
+// Raises the number of files the process may hold open to the most the system allows it (the
+// hard limit), for a run whose outputs are open together until they go into place. Where it
+// cannot, the limit stays as it was.
+void allow_most_open_files();
+
 }  // namespace vale

@@ -1,6 +1,7 @@
 // Whole runs with PAGEROWS: the real tqwNet list cut into numbered page pairs, the pages of an
 // earlier run beyond the last removed with them, and a failing run that leaves every earlier page.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -342,6 +343,27 @@ TEST_F(PagesRunTest, BothNamesOnePatternKeepTheAnsiPages) {
   EXPECT_EQ(dir.read("BYE2.TXT"), ansi_page_2);
   EXPECT_TRUE(dir.exists("BYE5.TXT"));
   EXPECT_FALSE(dir.exists("BYE6.TXT"));
+}
+
+// Each page holds its two files open until the commit: a run of more pages than the soft limit
+// of open files allows raises it to the hard one.
+TEST_F(PagesRunTest, MorePagesThanTheSoftLimitOfOpenFiles) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 1024) GTEST_SKIP() << "hard limit";
+  std::string list;
+  for (int i = 1; i <= 300; ++i) {
+    list += "Board " + std::to_string(i) + ",555-1234,1:1/" + std::to_string(i) + ",9600\r\n";
+  }
+  dir.write("LIST.TXT", list);
+  rlimit low = saved;
+  low.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  const int status = run("NODELIST VALE LIST.TXT\r\nPAGEROWS 1\r\n");
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(dir.read("GOODBYE300.ASC").find("Board 300"), std::string::npos);
+  EXPECT_EQ(dir.names().size(), 3u + 2 * 300);  // the control file and both lists
 }
 
 }  // namespace
