@@ -24,7 +24,7 @@ enum class Kind {
   kNodelist,
   kFlag,  // switched on; the argument is ignored
   kExclude,
-  kLayout,  // INTERNET or MODEM
+  kLayout,    // INTERNET or MODEM
   kPageRows,  // a whole number of rows from 1 to kMaxPageRows
 };
 

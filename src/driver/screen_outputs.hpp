@@ -1,5 +1,6 @@
 // The output files of the goodbye screen: its pair, or the pairs of its numbered pages
-// (PAGEROWS), and the run's further outputs, all in its one output set, so that they go into place together or not at all.
+// (PAGEROWS), and the run's further outputs, all in its one output set, so that they go into place
+// together or not at all.
 #pragma once
 
 #include <cstdint>

@@ -51,8 +51,8 @@ std::int64_t page_number_of(std::string_view name, std::string_view entry) {
   if (entry.size() <= place.before.size() + place.after.size()) return 0;
   if (!same_letters(entry.substr(0, place.before.size()), place.before)) return 0;
   if (!same_letters(entry.substr(entry.size() - place.after.size()), place.after)) return 0;
-  const std::string_view digits = entry.substr(
-      place.before.size(), entry.size() - place.before.size() - place.after.size());
+  const std::string_view digits =
+      entry.substr(place.before.size(), entry.size() - place.before.size() - place.after.size());
   if (digits.front() == '0') return 0;
   std::int64_t number = 0;
   for (char c : digits) {

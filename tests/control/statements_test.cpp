@@ -373,8 +373,8 @@ TEST_F(StatementsTest, PageRowsTakesAWholeNumberFromOneToAThousand) {
     int expected;
   };
   const Case kCases[] = {
-      {"PAGEROWS 7", 7},     {"pagerows 1", 1},       {"PAGEROWS 1000", 1000},
-      {"PAGEROWS 007", 7},   {"PAGEROWS   24  ", 24}, {"PageRows 999", 999},
+      {"PAGEROWS 7", 7},   {"pagerows 1", 1},       {"PAGEROWS 1000", 1000},
+      {"PAGEROWS 007", 7}, {"PAGEROWS   24  ", 24}, {"PageRows 999", 999},
   };
   for (const Case& c : kCases) {
     settings = init_settings();

@@ -86,6 +86,7 @@ expected_files() {
     echo share/doc/valewriter/README.md
     echo share/doc/valewriter/docs/goodbye-screen.png
     echo share/doc/valewriter/docs/internet-screen.png
+    echo share/doc/valewriter/docs/page-screen.png
     echo share/doc/valewriter/copyright
     echo share/doc/valewriter/changelog.gz
     local rel

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -103,8 +103,9 @@ class PagesRunTest : public ::testing::Test {
 std::vector<std::size_t> boards_of(const std::vector<std::string>& plain_rows) {
   std::vector<std::size_t> boards;
   for (const std::string& row : plain_rows) {
-    const bool continuation = row.compare(0, 34, " |" + std::string(31, ' ') + "|") == 0 &&
-                              row.compare(row.size() - 17, 17, "|" + std::string(15, ' ') + "|") == 0;
+    const bool continuation =
+        row.compare(0, 34, " |" + std::string(31, ' ') + "|") == 0 &&
+        row.compare(row.size() - 17, 17, "|" + std::string(15, ' ') + "|") == 0;
     if (continuation && !boards.empty()) {
       ++boards.back();
     } else {
@@ -129,20 +130,37 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
     std::vector<std::string> other_files;
   };
   const Case kCases[] = {
-      {"default names", kThreeNets + "ASCIIOUTPUT GOODBYE#.ASC\r\nANSIOUTPUT GOODBYE.ANS\r\n",
-       "GOODBYE#.ASC", "GOODBYE.ANS", kFooterLines, 165, 24, {}},  // 23 pages of 7 and one of 4
+      {"default names",
+       kThreeNets + "ASCIIOUTPUT GOODBYE#.ASC\r\nANSIOUTPUT GOODBYE.ANS\r\n",
+       "GOODBYE#.ASC",
+       "GOODBYE.ANS",
+       kFooterLines,
+       165,
+       24,
+       {}},  // 23 pages of 7 and one of 4
       {"numbered names, pause, box style 1",
        kThreeNets + "BOXTYPE 1\r\nPAUSE ON\r\nASCIIOUTPUT OTHRBBS#.ASC\r\n"
                     "ANSIOUTPUT OTHRBBS#.ANS\r\n",
-       "OTHRBBS#.ASC", "OTHRBBS#.ANS", kFooterLines + 1, 165, 24, {}},
+       "OTHRBBS#.ASC",
+       "OTHRBBS#.ANS",
+       kFooterLines + 1,
+       165,
+       24,
+       {}},
       // 149 boards in 154 rows: five addresses take a second row.
-      {"internet layout", kThreeNets + "LAYOUT INTERNET\r\nNODUPE\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n",
-       "GOODBYE.ASC", "GOODBYE.ANS", kFooterLines, 149, 23, {"SYNCTERM.LST"}},
+      {"internet layout",
+       kThreeNets + "LAYOUT INTERNET\r\nNODUPE\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n",
+       "GOODBYE.ASC",
+       "GOODBYE.ANS",
+       kFooterLines,
+       149,
+       23,
+       {"SYNCTERM.LST"}},
   };
   for (const Case& c : kCases) {
     single_screen(c.control, c.plain_name, c.ansi_name);
-    const std::vector<std::size_t> boards = boards_of(
-        slice(single_plain, kHeaderLines, single_plain.size() - c.footer_lines));
+    const std::vector<std::size_t> boards =
+        boards_of(slice(single_plain, kHeaderLines, single_plain.size() - c.footer_lines));
     ASSERT_EQ(boards.size(), c.boards) << c.name;
     const std::map<std::string, std::string> before = snapshot();
 
@@ -237,11 +255,10 @@ TEST_F(PagesRunTest, ARunOfFewerPagesRemovesTheEarlierPagesBeyondItsLast) {
     text_names.push_back(entry.path().filename().string());
   }
   std::sort(text_names.begin(), text_names.end());
-  EXPECT_EQ(text_names,
-            (std::vector<std::string>{"BYE01.ANS", "BYE1.ANS", "BYE1.ASC", "BYE2.ANS", "BYE2.ASC",
-                                      "BYE3.ANS", "BYE3.ASC", "BYE4.ANS", "BYE4.ASC", "BYE40.ANS",
-                                      "BYE41.ANS", "BYE5.ANS", "BYE5.ASC", "BYE5.BAK",
-                                      "OTHER.ANS"}));
+  EXPECT_EQ(text_names, (std::vector<std::string>{"BYE01.ANS", "BYE1.ANS", "BYE1.ASC", "BYE2.ANS",
+                                                  "BYE2.ASC", "BYE3.ANS", "BYE3.ASC", "BYE4.ANS",
+                                                  "BYE4.ASC", "BYE40.ANS", "BYE41.ANS", "BYE5.ANS",
+                                                  "BYE5.ASC", "BYE5.BAK", "OTHER.ANS"}));
   const std::vector<std::string> console = rows_of(output);
   ASSERT_GE(console.size(), 4u);
   EXPECT_EQ(console[console.size() - 5], "Wrote 5 pages of at most 7 rows.") << output;

@@ -146,9 +146,10 @@ TEST_F(PagedScreenTest, WholeBoardsOnPagesOfAtMostTheRows) {
     std::vector<std::vector<int>> pages;
   };
   const Case kCases[] = {
-      {"seven a page", 7, std::vector<int>(16, 1), {{0, 1, 2, 3, 4, 5, 6},
-                                                    {7, 8, 9, 10, 11, 12, 13},
-                                                    {14, 15}}},
+      {"seven a page",
+       7,
+       std::vector<int>(16, 1),
+       {{0, 1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12, 13}, {14, 15}}},
       {"exactly full", 2, {1, 1, 1, 1}, {{0, 1}, {2, 3}}},
       {"one a page", 1, {1, 1, 1}, {{0}, {1}, {2}}},
       {"all on one", 1000, {1, 1, 1}, {{0, 1, 2}}},
@@ -179,8 +180,7 @@ TEST_F(PagedScreenTest, EachPageIsHeaderRowsFooter) {
 
   write_pages(2, {1, 1, 1, 1, 1});
   ASSERT_EQ(page_count, 3);
-  const char* const kRows[] = {"board 0\r\nboard 1\r\n", "board 2\r\nboard 3\r\n",
-                               "board 4\r\n"};
+  const char* const kRows[] = {"board 0\r\nboard 1\r\n", "board 2\r\nboard 3\r\n", "board 4\r\n"};
   for (std::size_t p = 0; p < 3; ++p) {
     EXPECT_EQ(page_plain[p], header + kRows[p] + footer) << p;
     EXPECT_EQ(page_ansi[p], ansi_header + kRows[p] + ansi_footer) << p;
