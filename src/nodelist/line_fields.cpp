@@ -46,18 +46,32 @@ void flag_names_into(std::string& names, std::string_view flags) {
 
 void read_capabilities(std::string_view flags, NodeRecord& record, std::string& names) {
   flag_names_into(names, flags);
-  record.hst = capability(names, "HST");
-  record.v32 = capability(names, "V32");
-  record.mnp = capability(names, "MNP");
-  record.v42 = capability(names, "V42");
+  record.hst = record.v32 = record.mnp = record.v42 = kNotOffered;
+  // The four flags are words of three letters: one walk over the names finds each of them
+  // wherever it stands, instead of a search of the whole text for each.
+  constexpr std::size_t kFlagLength = 3;
+  const std::string_view text = names;
+  for (std::size_t i = 0; i + kFlagLength <= text.size(); ++i) {
+    const std::string_view word = text.substr(i, kFlagLength);
+    switch (text[i]) {
+      case 'H':
+        if (word == "HST") record.hst = kOffered;
+        break;
+      case 'M':
+        if (word == "MNP") record.mnp = kOffered;
+        break;
+      case 'V':
+        if (word == "V32") record.v32 = kOffered;
+        if (word == "V42") record.v42 = kOffered;
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 bool contains(std::string_view text, std::string_view word) {
   return text.find(word) != std::string_view::npos;
-}
-
-std::int16_t capability(std::string_view flags, std::string_view flag) {
-  return contains(flags, flag) ? kOffered : kNotOffered;
 }
 
 }  // namespace vale

@@ -29,15 +29,12 @@ void store_field(std::string& field, std::string_view value, std::size_t width);
 void flag_names_into(std::string& names, std::string_view flags);
 
 // Sets the record's four capability words from a flags text: each is offered when its flag (HST,
-// V32, MNP, V42) occurs anywhere in the flag names (flag_names_into), not offered otherwise; an
-// empty flags text offers nothing. `names` receives those flag names (its storage is reused).
+// V32, MNP, V42) occurs anywhere in the flag names (flag_names_into), byte for byte (V32B counts
+// as V32), not offered otherwise; an empty flags text offers nothing. `names` receives those flag
+// names (its storage is reused).
 void read_capabilities(std::string_view flags, NodeRecord& record, std::string& names);
 
 // Tells whether `word` occurs anywhere in `text`, byte for byte.
 bool contains(std::string_view text, std::string_view word);
-
-// Returns the capability word for `flag` in flag names in capitals: offered when the flag occurs
-// anywhere in them (V32B counts as V32), not offered otherwise.
-std::int16_t capability(std::string_view flags, std::string_view flag);
 
 }  // namespace vale

@@ -104,6 +104,14 @@ TEST(LineFieldsTest, CapabilitiesComeFromFlagNamesOnly) {
       {"INA:v32.v42.example,V34", "----"},
       {"CM,INA:hst.example,HST", "H---"},
       {"", "----"},
+      // A plain search of the names, byte for byte, anywhere in them.
+      {"XHSTX", "H---"},
+      {"CM,XA,V3,2", "----"},
+      {"HS", "----"},
+      {"V32", "-V--"},
+      {"VV32,MMNP", "-VM-"},
+      {"HSTV32MNPV42", "HVM4"},
+      {"V4V42,H,ST", "---4"},
   };
   std::string names;
   for (const Case& c : kCases) {
@@ -113,14 +121,6 @@ TEST(LineFieldsTest, CapabilitiesComeFromFlagNamesOnly) {
                               r.mnp == kOffered ? 'M' : '-', r.v42 == kOffered ? '4' : '-'};
     EXPECT_EQ(caps, c.caps) << c.flags;
   }
-}
-
-TEST(LineFieldsTest, CapabilityIsAPlainSubstringSearch) {
-  EXPECT_EQ(capability("CM,XA,V32B", "V32"), kOffered);
-  EXPECT_EQ(capability("XHSTX", "HST"), kOffered);
-  EXPECT_EQ(capability("CM,XA,V3,2", "V32"), kNotOffered);
-  EXPECT_EQ(capability("", "MNP"), kNotOffered);
-  EXPECT_EQ(capability("hst", "HST"), kNotOffered);  // the readers put the flags in capitals first
 }
 
 }  // namespace
