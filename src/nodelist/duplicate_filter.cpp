@@ -1,5 +1,6 @@
 #include "nodelist/duplicate_filter.hpp"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -10,7 +11,7 @@
 namespace vale {
 
 bool names_a_number(std::string_view phone) {
-  return phone.find_first_of("123456789") != std::string_view::npos;
+  return std::any_of(phone.begin(), phone.end(), [](char c) { return c >= '1' && c <= '9'; });
 }
 
 void duplicate_filter(Host& host, WorkFile& work, Layout layout) {
