@@ -9,6 +9,11 @@ namespace vale {
 namespace {
 
 void put_text(char* out, std::size_t offset, std::size_t width, const std::string& value) {
+  // The readers store every field at its width: then it is one copy of a size known here.
+  if (value.size() == width) {
+    std::memcpy(out + offset, value.data(), width);
+    return;
+  }
   std::size_t n = value.size() < width ? value.size() : width;
   std::memcpy(out + offset, value.data(), n);
   std::memset(out + offset + n, ' ', width - n);
