@@ -39,10 +39,17 @@ void check_ansi_row(const std::string& row) {
   }
 }
 
-void check_screen() {
-  std::vector<std::string> plain = lines_of(vale::fuzz::read_scratch_file("GOODBYE.ASC"));
-  std::vector<std::string> ansi = lines_of(vale::fuzz::read_scratch_file("GOODBYE.ANS"));
+void check_screen(const std::string& plain_name, const std::string& ansi_name) {
+  std::vector<std::string> plain = lines_of(vale::fuzz::read_scratch_file(plain_name));
+  std::vector<std::string> ansi = lines_of(vale::fuzz::read_scratch_file(ansi_name));
   if (plain.size() != ansi.size()) std::abort();
+  // The footer ends every screen and page: the credit line, and the prompt when PAUSE is on.
+  if (plain.size() < 2) std::abort();
+  const std::string credit = "List by Vale ";
+  if (plain.back().find(credit) == std::string::npos &&
+      plain[plain.size() - 2].find(credit) == std::string::npos) {
+    std::abort();
+  }
   std::size_t top = 0;
   while (top < plain.size() && !is_box_line(plain[top])) ++top;
   std::size_t bottom = plain.size();
@@ -82,19 +89,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string console = scratch.out.str();
   bool written = vale::fuzz::scratch_file_exists("GOODBYE.ASC") &&
                  vale::fuzz::scratch_file_exists("GOODBYE.ANS");
+  // With PAGEROWS the screen is pages GOODBYE1 to GOODBYEn, each a well-formed screen pair.
+  const bool paged = vale::fuzz::scratch_file_exists("GOODBYE1.ASC");
   switch (status) {
     case 0:
       if (console.find("Compilation complete at ") == std::string::npos) std::abort();
-      if (!written) break;  // the control file named other output files
-      check_screen();
+      if (written) check_screen("GOODBYE.ASC", "GOODBYE.ANS");
+      if (paged == (console.find("\nWrote ") == std::string::npos)) std::abort();
+      for (int page = 1; page <= 50; ++page) {
+        const std::string n = std::to_string(page);
+        if (!vale::fuzz::scratch_file_exists("GOODBYE" + n + ".ASC")) break;
+        check_screen("GOODBYE" + n + ".ASC", "GOODBYE" + n + ".ANS");
+      }
       break;
     case 1:
       if (console.find("Error in VALE Control File") == std::string::npos) std::abort();
-      if (written) std::abort();
+      if (written || paged) std::abort();
       break;
     case 2:
       if (console.find("ERROR!") == std::string::npos) std::abort();
-      if (written) std::abort();
+      if (written || paged) std::abort();
       break;
     default:
       std::abort();
