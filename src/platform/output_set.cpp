@@ -128,7 +128,8 @@ OutputFile& OutputSet::add(std::string_view dos_name) {
 }
 
 void OutputSet::remove_at_commit(std::string_view dos_name) {
-  std::string target = final_link_target(files_.host_path(dos_name));
+  // A link goes itself: what it leads to may be anybody's file.
+  std::string target = files_.host_path(dos_name);
   if (target.empty()) throw OpenFailure{std::string(dos_name)};
   lock_directory_of(target, dos_name);
   removals_.push_back(std::move(target));

@@ -43,8 +43,8 @@ class OutputSet {
   // killed runs left there. Throws OpenFailure{dos_name} when the file cannot be created or
   // another run holds the directory, GeneralError when the system fails.
   OutputFile& add(std::string_view dos_name);
-  // Removes `dos_name`, if it exists then, at commit. Throws OpenFailure{dos_name} when another
-  // run holds its directory.
+  // Removes `dos_name`, if it exists then, at commit; a symbolic link is removed itself, never
+  // the file it leads to. Throws OpenFailure{dos_name} when another run holds its directory.
   void remove_at_commit(std::string_view dos_name);
   // Puts every output in place and makes the removals, in the order they were given; when two
   // outputs name one file, the one added last is what stays. Throws GeneralError on a failure,

@@ -246,9 +246,12 @@ TEST_F(PagesRunTest, ARunOfFewerPagesRemovesTheEarlierPagesBeyondItsLast) {
   std::filesystem::create_directory(dir.file("TEXT/BYE40.ANS"));  // a directory is no page
   ASSERT_EQ(::mkfifo(dir.file("TEXT/BYE41.ANS").c_str(), 0600), 0);
   dir.write("BYE25.ANS", "the working directory is not the pages' directory\r\n");
+  // A stale page that is a link goes, and the file it leads to stays.
+  dir.write("KEEP.ANS", "somebody's screen\r\n");
+  ASSERT_EQ(::symlink("../KEEP.ANS", dir.file("TEXT/BYE31.ANS").c_str()), 0);
 
   ASSERT_EQ(run(kOneNet + names + "PAGEROWS 7\r\n"), 0) << output;
-  std::vector<std::string> expected{"BYE25.ANS", "TEXT", "TQWNET.233", "VALE.CTL"};
+  std::vector<std::string> expected{"BYE25.ANS", "KEEP.ANS", "TEXT", "TQWNET.233", "VALE.CTL"};
   EXPECT_EQ(dir.names(), expected);
   std::vector<std::string> text_names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.file("TEXT"))) {
@@ -262,8 +265,9 @@ TEST_F(PagesRunTest, ARunOfFewerPagesRemovesTheEarlierPagesBeyondItsLast) {
   const std::vector<std::string> console = rows_of(output);
   ASSERT_GE(console.size(), 4u);
   EXPECT_EQ(console[console.size() - 5], "Wrote 5 pages of at most 7 rows.") << output;
-  // Pages 6 to 24 of both names and page 30.
-  EXPECT_EQ(console[console.size() - 4], "Removed 20 pages of an earlier run.") << output;
+  // Pages 6 to 24 of both names, 30 and 31.
+  EXPECT_EQ(console[console.size() - 4], "Removed 21 pages of an earlier run.") << output;
+  EXPECT_EQ(dir.read("KEEP.ANS"), "somebody's screen\r\n");
 
   // The same number of pages again removes nothing and says nothing of it.
   ASSERT_EQ(run(kOneNet + names + "PAGEROWS 7\r\n"), 0) << output;
