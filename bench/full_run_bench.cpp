@@ -32,6 +32,18 @@ struct Measure {
   int status;
 };
 
+// Writes out whatever the last process left unwritten in the file system of `dir`, outside
+// any timing. Without it the copy `cat` makes (about 50 MB, never flushed) is written back while
+// the next process runs, and that process, the whole run, waits for it in its own flush: the
+// run's flush took twice as long after `cat` as after the floor.
+void settle(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
+
 // Runs `argv` in `dir` with stdout to `out_path`; returns wall time, peak RSS and exit status.
 Measure run_once(const std::string& dir, const std::vector<std::string>& argv,
                  const std::string& out_path) {
@@ -102,6 +114,7 @@ bool measure(const Scenario& s, const std::string& dir, const std::string& binar
   std::vector<double> run_s, floor_s, cat_s, to_floor, to_cat;
   long peak_kib = first.peak_kib;
   for (int r = 0; r < rounds; ++r) {
+    settle(dir);
     Measure run = run_once(dir, {binary}, console);
     if (run.status != 0) return false;
     // Compared by another process: a child's peak memory counts the parent's, so it stays small.
@@ -110,7 +123,9 @@ bool measure(const Scenario& s, const std::string& dir, const std::string& binar
       std::fprintf(stderr, "%s: a second run wrote other bytes\n", s.name.c_str());
       return false;
     }
+    settle(dir);
     Measure floor = run_once(dir, floor_argv, console);
+    settle(dir);
     Measure cat = run_once(dir, cat_argv, dir + "/copy.bin");
     if (floor.status != 0 || cat.status != 0) return false;
     peak_kib = std::max(peak_kib, run.peak_kib);
