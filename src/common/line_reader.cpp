@@ -2,40 +2,45 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "common/failure.hpp"
 
 namespace vale {
 
 LineReader::LineReader(ByteSource& source, std::size_t block_size)
-    : source_(source), block_size_(block_size) {}
+    : source_(source),
+      block_size_(block_size),
+      // Room for the longest pending line (a CR may stand behind it) and one block; left
+      // uninitialised, since every byte is read into it before it is looked at.
+      buffer_(std::make_unique_for_overwrite<char[]>(kMaxLineLength + 1 + block_size)) {}
 
 bool LineReader::fill() {
   if (next_position_ >= file_length_) return false;
-  // Drop what has been consumed, so the buffer holds at most one line and one block.
+  // Move the pending line to the front, so the buffer holds at most one line and one block.
   if (scan_ > 0) {
-    buffer_.erase(0, scan_);
+    std::memmove(buffer_.get(), buffer_.get() + scan_, end_ - scan_);
+    end_ -= scan_;
     scan_ = 0;
   }
   std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(
       static_cast<std::int64_t>(block_size_), file_length_ - next_position_));
-  std::size_t old_size = buffer_.size();
-  buffer_.resize(old_size + want);
-  std::size_t got = source_.read_at(next_position_, buffer_.data() + old_size, want);
-  buffer_.resize(old_size + got);
+  const std::size_t old_end = end_;
+  std::size_t got = source_.read_at(next_position_, buffer_.get() + old_end, want);
   if (got == 0) {
     // The file is shorter than it said: what is buffered is all there is.
     file_length_ = next_position_;
     return false;
   }
+  end_ += got;
   next_position_ += static_cast<std::int64_t>(got);
-  if (observer_ != nullptr) observer_->take(std::string_view(buffer_.data() + old_size, got));
+  if (observer_ != nullptr) observer_->take(std::string_view(buffer_.get() + old_end, got));
   return true;
 }
 
 void LineReader::observe_rest(ByteObserver& observer) {
   observer_ = &observer;
-  observer.take(std::string_view(buffer_).substr(scan_));
+  observer.take(std::string_view(buffer_.get() + scan_, end_ - scan_));
 }
 
 bool LineReader::read_line(std::string& line) {
@@ -43,16 +48,16 @@ bool LineReader::read_line(std::string& line) {
     state_ = State::kReading;
     file_length_ = source_.length();
     next_position_ = 0;
-    buffer_.clear();
+    end_ = 0;
     scan_ = 0;
     searched_ = 0;
   }
   if (state_ == State::kDone) return false;
 
   for (;;) {
-    const std::size_t pending = buffer_.size() - scan_;
+    const std::size_t pending = end_ - scan_;
     // Search the new bytes only: what was searched before holds no LF.
-    const char* begin = buffer_.data();
+    const char* begin = buffer_.get();
     const char* from = begin + scan_ + searched_;
     const char* lf = static_cast<const char*>(std::memchr(from, '\n', pending - searched_));
     if (lf != nullptr) {
@@ -64,22 +69,22 @@ bool LineReader::read_line(std::string& line) {
       line.assign(begin + scan_, length);
       scan_ += length + line_end_size_;
       searched_ = 0;
-      if (scan_ == buffer_.size() && next_position_ >= file_length_) state_ = State::kDone;
+      if (scan_ == end_ && next_position_ >= file_length_) state_ = State::kDone;
       return true;
     }
     searched_ = pending;
     // Without a line end in sight the pending bytes are one line; it may end in a CR that belongs
     // to a line end whose LF is still unread.
-    std::size_t certain = pending - (pending > 0 && buffer_.back() == '\r' ? 1 : 0);
+    std::size_t certain = pending - (pending > 0 && buffer_[end_ - 1] == '\r' ? 1 : 0);
     if (certain > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
     if (!fill()) {
       state_ = State::kDone;
       if (pending == 0) return false;
       // The last line has no line end; a CR at its end is an ordinary byte.
       if (pending > kMaxLineLength) throw GeneralError{kIllegalFunctionCall};
-      line.assign(buffer_, scan_, pending);
+      line.assign(buffer_.get() + scan_, pending);
       line_end_size_ = 0;
-      scan_ = buffer_.size();
+      scan_ = end_;
       return true;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -70,7 +71,8 @@ class LineReader {
   std::size_t block_size_;
   std::int64_t file_length_ = 0;
   std::int64_t next_position_ = 0;
-  std::string buffer_;        // unconsumed bytes, starting at scan_
+  std::unique_ptr<char[]> buffer_;  // unconsumed bytes from scan_ up to end_
+  std::size_t end_ = 0;
   std::size_t scan_ = 0;      // where the next line starts in buffer_
   std::size_t searched_ = 0;  // bytes of the pending line already searched for its LF
   std::size_t line_end_size_ = 0;

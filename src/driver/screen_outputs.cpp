@@ -19,8 +19,12 @@ bool ScreenOutputs::is_run_file(const std::string& name) const {
   if (host_.files.is_work_file(name) || host_.files.names_one_file(name, control_file_name_)) {
     return true;
   }
+  // The entries of one NODELIST statement name its file once per net (up to a hundred); each
+  // file costs a few look-ups in the file system, so it is compared once.
+  std::set<std::string> compared;
   for (const NodelistEntry& entry : settings_.nodelist_entries) {
-    if (host_.files.names_one_file(name, entry.entry_path + entry.entry_file)) return true;
+    std::string file = entry.entry_path + entry.entry_file;
+    if (compared.insert(file).second && host_.files.names_one_file(name, file)) return true;
   }
   return false;
 }
