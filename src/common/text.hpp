@@ -19,6 +19,12 @@ inline char upper_case(char c) {
   return static_cast<char>(c - (c >= 'a' && c <= 'z' ? 'a' - 'A' : 0));
 }
 
+// True when `name` begins with a DOS drive: a letter, a to z in either case, and a colon ("C:").
+inline bool starts_with_drive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && upper_case(name[0]) >= 'A' &&
+         upper_case(name[0]) <= 'Z';
+}
+
 // Returns `s` with a to z turned into A to Z; every other byte stays.
 std::string to_upper(std::string_view s);
 

@@ -297,8 +297,7 @@ std::string FileSystem::host_path(std::string_view dos_name) const {
   }
   std::string path = work_dir_;
   std::size_t start = 0;
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+  if (starts_with_drive(name)) {
     path = root_dir_;
     start = 2;
   } else if (!name.empty() && name[0] == '/') {

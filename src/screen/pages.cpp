@@ -31,9 +31,7 @@ bool same_letters(std::string_view a, std::string_view b) { return to_upper(a) =
 std::string_view page_directory(std::string_view name) {
   std::size_t end = name.find_last_of("\\/");
   if (end != std::string_view::npos) return name.substr(0, end + 1);
-  const bool drive = name.size() >= 2 && name[1] == ':' &&
-                     ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-  return drive ? name.substr(0, 2) : std::string_view();
+  return starts_with_drive(name) ? name.substr(0, 2) : std::string_view();
 }
 
 std::string page_file_name(std::string_view name, std::int64_t page) {
