@@ -26,7 +26,7 @@ bool is_separator(char c) { return kSeparators.find(c) != std::string_view::npos
 }
 
 // The blank-separated words of a net list; any number of blanks may stand between them.
-std::vector<std::string> net_specifications(std::string_view text) {
+std::vector<std::string> net_selectors(std::string_view text) {
   std::vector<std::string> nets;
   std::string_view rest = trimmed(text);
   while (!rest.empty()) {
@@ -58,7 +58,7 @@ void apply_nodelist_statement(Settings& settings, Host& host, std::string_view k
     const std::size_t end_of_file = rest.find(' ');
     if (end_of_file == std::string::npos) report_syntax_fault(keyword, statement);
     const NodelistLocation where = locate_nodelist(host, rest.substr(0, end_of_file));
-    const std::vector<std::string> nets = net_specifications(rest.substr(end_of_file + 1));
+    const std::vector<std::string> nets = net_selectors(rest.substr(end_of_file + 1));
     if (nets.empty()) report_syntax_fault(keyword, statement);
     if (settings.nodelist_entry_count() + nets.size() > kMaxNodelistEntries) {
       report_control_error(ControlFaultCode::kTooManyNets, "");
