@@ -111,5 +111,17 @@ TEST(UsageTest, FitsTheScreenAndNamesTheReference) {
   EXPECT_EQ(lines.back(), "The full reference: man valewriter");
 }
 
+// The usage text names every file a run may write and every exit status it may give.
+TEST(UsageTest, NamesEveryOutputAndEveryExitStatus) {
+  std::string text;
+  for (const std::string& line : usage_lines()) text += line + " ";
+  for (const char* phrase :
+       {"GOODBYE.ASC", "GOODBYE.ANS", "PAGEROWS", "SYNCTERMOUTPUT", "VALEWORK.001", "VALEWORK.002",
+        "0 the screen was written", "1 a fault", "2 a file that could not be opened",
+        "128 + n the run was ended by signal n"}) {
+    EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
+  }
+}
+
 }  // namespace
 }  // namespace vale
