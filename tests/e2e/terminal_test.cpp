@@ -30,23 +30,32 @@ std::string shell(const std::string& command) {
 
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-// A tmux server of the test's own, with one pane of `columns` columns running a command.
+// A tmux server of the test's own, with one pane of `columns` columns running a command. When
+// the command has ended and the shell has printed its status, the pane signals the channel
+// "ended", so a test waits for the end itself and not for a guess of how long a run takes on a
+// loaded machine.
 class TerminalSession {
  public:
   TerminalSession(const std::string& dir, const std::string& command, int columns = 80)
       : socket_(next_socket()) {
     shell(tmux() + " new-session -d -x " + std::to_string(columns) + " -y 40 -s run \"cd '" + dir +
-          "' && " + command + "; echo EXIT=\\$?; sleep 60\"");
+          "' && " + command + "; echo EXIT=\\$?; " + tmux() + " wait-for -S ended; sleep 300\"");
   }
   ~TerminalSession() { shell(tmux() + " kill-server 2>/dev/null"); }
 
-  // Waits until the pane shows `text` (at most 20 s) and returns the pane, with escapes if asked.
+  // Waits until the command has ended (at most 5 minutes: a run that hangs) and the pane shows
+  // `text`, and returns the pane, with escapes if asked.
   std::string wait_for(const std::string& text, bool escapes = false) {
+    if (!ended_) {
+      shell("timeout 300 " + tmux() + " wait-for ended");
+      ended_ = true;
+    }
+    // The server may draw the shell's last line a moment after the channel was signalled.
     std::string pane;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
       pane = shell(tmux() + " capture-pane -p " + (escapes ? "-e " : "") + "-t run");
       if (pane.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return pane;
   }
@@ -60,6 +69,7 @@ class TerminalSession {
   }
   std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
   std::string socket_;
+  bool ended_ = false;
 };
 
 int rows_containing(const std::vector<std::string>& rows, const std::string& text) {
