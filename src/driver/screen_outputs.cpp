@@ -29,6 +29,14 @@ bool ScreenOutputs::is_run_file(const std::string& name) const {
   return false;
 }
 
+bool ScreenOutputs::names_one_of(const std::string& name,
+                                 const std::vector<std::string>& names) const {
+  for (const std::string& other : names) {
+    if (host_.files.names_one_file(name, other)) return true;
+  }
+  return false;
+}
+
 ScreenFiles& ScreenOutputs::open(std::int64_t page) {
   std::string plain_name = settings_.ascii_file_name;
   std::string ansi_name = settings_.ansi_file_name;
@@ -38,16 +46,21 @@ ScreenFiles& ScreenOutputs::open(std::int64_t page) {
   }
   // Replacing a file the run reads would destroy its input; a work file would be lost to the
   // clean-up at the end of the run.
+  // A page and the dialing directory under one name would leave only one of them.
   for (const std::string& name : {plain_name, ansi_name}) {
-    if (is_run_file(name)) throw OpenFailure{name};
+    if (is_run_file(name) || names_one_of(name, other_names_)) throw OpenFailure{name};
   }
   OutputFile& plain = outputs_.add(plain_name);
   OutputFile& ansi = outputs_.add(ansi_name);
+  screen_names_.push_back(plain_name);
+  screen_names_.push_back(ansi_name);
   return screens_.emplace_back(ScreenFiles{plain, ansi});
 }
 
 OutputFile& ScreenOutputs::open_other(const std::string& name) {
-  if (is_run_file(name)) throw OpenFailure{name};
+  if (is_run_file(name) || names_one_of(name, screen_names_) || names_one_of(name, other_names_)) {
+    throw OpenFailure{name};
+  }
   OutputFile& other = outputs_.add(name);
   other_names_.push_back(name);
   others_.push_back(&other);
@@ -64,12 +77,6 @@ std::int64_t ScreenOutputs::remove_pages_beyond(std::int64_t page_count) {
     }
     return false;
   };
-  auto is_other_output = [&](const std::string& file) {
-    for (const std::string& other : other_names_) {
-      if (host_.files.names_one_file(file, other)) return true;
-    }
-    return false;
-  };
   std::set<std::string> removals;
   std::set<std::int64_t> numbers;
   for (const std::string& name : names) {
@@ -79,7 +86,8 @@ std::int64_t ScreenOutputs::remove_pages_beyond(std::int64_t page_count) {
       if (number <= page_count || is_page_of_this_run(directory, entry)) continue;
       const std::string file = directory + entry;
       // A directory, device or FIFO under a page's name was never a page.
-      if (!host_.files.is_regular_file(file) || is_run_file(file) || is_other_output(file)) {
+      if (!host_.files.is_regular_file(file) || is_run_file(file) ||
+          names_one_of(file, other_names_)) {
         continue;
       }
       if (removals.insert(file).second) outputs_.remove_at_commit(file);

@@ -25,11 +25,12 @@ class ScreenOutputs {
 
   // Makes the pair of page `page` (1 and up), or for 0 the pair of the one screen, plain file
   // first: when both names name one file, the ANSI file is what stays. Throws OpenFailure naming
-  // the file when a name leads to the control file, a nodelist of the run or a work file, or the
-  // file cannot be made.
+  // the file when a name leads to the control file, a nodelist of the run, a work file or a
+  // further output, or the file cannot be made.
   ScreenFiles& open(std::int64_t page);
 
-  // Makes a further output of the run (the dialing directory), checked in the same way.
+  // Makes a further output of the run (the dialing directory), checked in the same way and
+  // refused as well when it leads to a screen or page made so far.
   OutputFile& open_other(const std::string& name);
 
   // Adds to the output set the removal of every page of an earlier run beyond `page_count`, of
@@ -44,12 +45,15 @@ class ScreenOutputs {
  private:
   // Tells whether `name` leads to the control file, a nodelist of the run, or a work file.
   bool is_run_file(const std::string& name) const;
+  // Tells whether `name` leads to the file of one of `names`.
+  bool names_one_of(const std::string& name, const std::vector<std::string>& names) const;
 
   OutputSet& outputs_;
   const Settings& settings_;
   std::string control_file_name_;
   Host& host_;
   std::deque<ScreenFiles> screens_;  // a deque, so that each pair stays where it was made
+  std::vector<std::string> screen_names_;
   std::vector<std::string> other_names_;
   std::vector<OutputFile*> others_;
 };

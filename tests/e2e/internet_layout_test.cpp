@@ -195,24 +195,44 @@ TEST_F(InternetLayoutTest, FailedRunsKeepAllThreeFiles) {
     const char* name;
     std::string control;
     int status;
+    std::string last_row;  // the report's last row; empty: not compared
   };
   const Case kCases[] = {
       {"DialingDirectoryCannotBeCreated",
-       "LAYOUT INTERNET\r\nNODELIST VALE LIST.TXT\r\nSYNCTERMOUTPUT NODIR\\SYNCTERM.LST\r\n", 2},
+       "LAYOUT INTERNET\r\nNODELIST VALE LIST.TXT\r\nSYNCTERMOUTPUT NODIR\\SYNCTERM.LST\r\n", 2,
+       "Could not open file NODIR\\SYNCTERM.LST"},
+      // The dialing directory under a screen's name would replace that screen.
+      {"DialingDirectoryNamedLikeTheAnsiScreen",
+       "LAYOUT INTERNET\r\nNODELIST VALE LIST.TXT\r\nSYNCTERMOUTPUT goodbye.ans\r\n", 2,
+       "Could not open file goodbye.ans"},
+      {"DialingDirectoryNamedLikeThePlainScreen",
+       "NODELIST VALE LIST.TXT\r\nASCIIOUTPUT SCREEN.TXT\r\nSYNCTERMOUTPUT .\\SCREEN.TXT\r\n", 2,
+       "Could not open file .\\SCREEN.TXT"},
+      // A later page under the dialing directory's name would replace the dialing directory.
+      {"APageNamedLikeTheDialingDirectory",
+       "NODELIST VALE TWO.TXT\r\nPAGEROWS 1\r\nSYNCTERMOUTPUT GOODBYE2.ANS\r\n", 2,
+       "Could not open file GOODBYE2.ANS"},
+      // Last, for the checks behind the loop.
       {"BadNodelistLine",
-       "LAYOUT INTERNET\r\nNODELIST VALE BAD.TXT\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n", 1},
+       "LAYOUT INTERNET\r\nNODELIST VALE BAD.TXT\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n", 1, ""},
   };
   dir.write("LIST.TXT", "Wormhole,Unpublished,1337:1/101,9600,CM,ITN,INA:bbs.erb.pw\r\n");
+  dir.write("TWO.TXT",
+            "Wormhole,Unpublished,1337:1/101,9600,CM,ITN,INA:bbs.erb.pw\r\n"
+            "Tavern,Unpublished,1337:1/102,9600,CM,ITN,INA:tavern.example.org\r\n");
   dir.write("BAD.TXT", "Wormhole,Unpublished,1337:1/101,9600,CM,ITN,INA:bbs.erb.pw\r\nBad\r\n");
+  const char* const kEarlier[] = {"GOODBYE.ASC", "GOODBYE.ANS",  "SYNCTERM.LST",
+                                  "SCREEN.TXT",  "GOODBYE1.ANS", "GOODBYE2.ANS"};
   for (const Case& c : kCases) {
-    dir.write("GOODBYE.ASC", "earlier plain");
-    dir.write("GOODBYE.ANS", "earlier ansi");
-    dir.write("SYNCTERM.LST", "earlier directory");
+    for (const char* file : kEarlier) dir.write(file, std::string("earlier ") + file);
     write_control(c.control);
     EXPECT_EQ(run(), c.status) << c.name << console();
-    EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain") << c.name;
-    EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi") << c.name;
-    EXPECT_EQ(dir.read("SYNCTERM.LST"), "earlier directory") << c.name;
+    for (const char* file : kEarlier) {
+      EXPECT_EQ(dir.read(file), std::string("earlier ") + file) << c.name << " " << file;
+    }
+    if (!c.last_row.empty()) {
+      EXPECT_EQ(rows_of(console()).back(), c.last_row) << c.name;
+    }
   }
   EXPECT_NE(console().find("Bad line in VALE-format nodelist:"), std::string::npos);
   // The work file the failed run left holds the longer records of this layout.
