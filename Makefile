@@ -24,18 +24,19 @@ test:
 
 # Runs the program on the shipped examples, each in a scratch copy of its own, and shows both
 # goodbye screens: VALE.CTL (the modem layout) in $(DEMO_DIR), INTERNET.CTL (the internet layout,
-# with its dialing directory) in $(DEMO_DIR)-internet.
+# with its dialing directory) in $(DEMO_DIR)-internet. Fails when either run does.
 demo: build
-	@for ctl in VALE INTERNET; do \
+	@failed=0; for ctl in VALE INTERNET; do \
 	  if [ $$ctl = VALE ]; then dir=$(DEMO_DIR); else dir=$(DEMO_DIR)-internet; fi; \
 	  rm -rf $$dir; mkdir -p $$dir; cp -R examples/. $$dir/; \
 	  echo; echo "==== $$ctl.CTL in $$dir ===="; \
-	  (cd $$dir && $(CURDIR)/build/release/valewriter $$ctl.CTL; echo "exit status $$?"); \
+	  (cd $$dir && $(CURDIR)/build/release/valewriter $$ctl.CTL; rc=$$?; \
+	   echo "exit status $$rc"; exit $$rc) || failed=1; \
 	  if [ -f $$dir/GOODBYE.ANS ]; then \
 	    echo; echo "---- $$dir/GOODBYE.ANS ----"; \
 	    iconv -f CP437 -t UTF-8 $$dir/GOODBYE.ANS | tr -d '\r'; printf '\033[0m\n'; \
 	  fi; \
-	done
+	done; exit $$failed
 
 # Runs each libFuzzer target for FUZZ_SECONDS (clang, ASan + UBSan), starting from the committed
 # seeds; what the fuzzers learn is kept in build/fuzz-corpus, crashes in build/fuzz-crashes.
