@@ -1,5 +1,7 @@
 #include "nodelist/phone_set.hpp"
 
+#include <array>
+
 namespace vale {
 
 namespace {
@@ -40,6 +42,13 @@ std::uint64_t packed(std::string_view number) {
   return value;
 }
 
+// The slot of a table of `slots` where the search for the packed number `value` begins: the
+// high 32 bits of a multiplicative hash, scaled to the table without a division.
+std::size_t home_slot(std::uint64_t value, std::size_t slots) {
+  const std::uint64_t hash = (value * 0x9e3779b97f4a7c15ull) >> 32;
+  return static_cast<std::size_t>((hash * slots) >> 32);
+}
+
 }  // namespace
 
 // At most three quarters full, so a search ends soon at an empty slot; one more slot than that,
@@ -47,11 +56,27 @@ std::uint64_t packed(std::string_view number) {
 PhoneSet::PhoneSet(std::size_t most_numbers) : slots_(most_numbers + most_numbers / 3 + 1, 0) {}
 
 bool PhoneSet::insert(std::string_view number) {
-  const std::uint64_t value = packed(number);
-  if (value == 0) return others_.emplace(number).second;
-  // The high 32 bits of a multiplicative hash, scaled to the table without a division.
-  const std::uint64_t hash = (value * 0x9e3779b97f4a7c15ull) >> 32;
-  std::size_t i = static_cast<std::size_t>((hash * slots_.size()) >> 32);
+  bool added = false;
+  insert_group(std::span(&number, 1), std::span(&added, 1));
+  return added;
+}
+
+void PhoneSet::insert_group(std::span<const std::string_view> numbers, std::span<bool> added) {
+  // Each number's slot lies somewhere else in a table bigger than the processor's nearer caches,
+  // so a search waits for memory: the slots of the whole group are asked for first, and then
+  // the numbers are inserted in order, as insert() does one by one.
+  std::array<std::uint64_t, kMaxGroup> values{};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    values[i] = packed(numbers[i]);
+    if (values[i] != 0) __builtin_prefetch(&slots_[home_slot(values[i], slots_.size())]);
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    added[i] = values[i] == 0 ? others_.emplace(numbers[i]).second : insert_packed(values[i]);
+  }
+}
+
+bool PhoneSet::insert_packed(std::uint64_t value) {
+  std::size_t i = home_slot(value, slots_.size());
   for (;;) {
     if (slots_[i] == value) return false;
     if (slots_[i] == 0) break;

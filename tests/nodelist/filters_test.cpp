@@ -1,6 +1,7 @@
 // The passes over the finished work file: exclusion, duplicate telephone numbers, formatting.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,25 @@ TEST(DuplicateFilterTest, FirstRecordOfEachTrimmedTelephoneNumberSurvives) {
     EXPECT_EQ(run.console.events, (Records{"\n", "Filtering out duplicate telephone numbers..."}))
         << c.name;
   }
+}
+
+// The filter hands the numbers to its set in groups: a list of many groups, with placeholders,
+// numbers repeated inside a group and across groups, keeps what one record after another would.
+TEST(DuplicateFilterTest, ManyRecordsKeepTheFirstOfEachNumber) {
+  testing::NodelistRun run;
+  std::set<std::string> seen;
+  std::string expected;
+  for (int i = 0; i < 75; ++i) {
+    const std::string phone = i % 5 == 0 ? "Unpublished-" : "555-" + std::to_string(i * i % 23);
+    run.work.append(board("1:1/" + std::to_string(i), phone, "Board " + std::to_string(i)));
+    run.work.flush();
+    if (!names_a_number(phone) || seen.insert(phone).second) {
+      expected += run.dir.read(kWorkFileName).substr(kRecordSize * i, kRecordSize);
+    }
+  }
+  duplicate_filter(run.host, run.work);
+  EXPECT_EQ(run.dir.read(kWorkFileName), expected);
+  EXPECT_EQ(run.work.record_count(), static_cast<std::int64_t>(expected.size() / kRecordSize));
 }
 
 TEST(DuplicateFilterTest, ANumberNeedsADigitOneToNine) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vale {
@@ -61,6 +63,32 @@ TEST(PhoneSetTest, AgreesWithAStandardSetFilledToTheSizeItWasMadeFor) {
     EXPECT_EQ(set.insert(number), reference.insert(number).second) << number;
   }
   EXPECT_EQ(set.size(), distinct.size());
+}
+
+TEST(PhoneSetTest, AGroupAnswersAsSingleInsertsWould) {
+  // Groups of every size up to the largest, with numbers repeated inside a group and across
+  // groups, numbers too long to pack and the empty number.
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 400; ++i) {
+    std::string number = "555-" + std::to_string(i * i % 37);  // i and 37 - i alike
+    if (i % 11 == 0) number = "503-555-1212-" + std::to_string(i % 3);
+    if (i % 17 == 0) number.clear();
+    numbers.push_back(number);
+  }
+  PhoneSet grouped(numbers.size());
+  std::set<std::string> reference;
+  std::size_t next = 0;
+  for (std::size_t size = 0; next < numbers.size(); size = (size + 1) % (PhoneSet::kMaxGroup + 1)) {
+    const std::size_t count = std::min(size, numbers.size() - next);
+    std::vector<std::string_view> group(numbers.begin() + next, numbers.begin() + next + count);
+    bool added[PhoneSet::kMaxGroup] = {};
+    grouped.insert_group(group, added);
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(added[i], reference.insert(numbers[next + i]).second) << numbers[next + i];
+    }
+    next += count;
+  }
+  EXPECT_EQ(grouped.size(), reference.size());
 }
 
 TEST(PhoneSetTest, MadeForOneNumberOrNone) {
