@@ -7,13 +7,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "driver/run.hpp"
-#include "platform/console.hpp"
 #include "platform/file_system.hpp"
 #include "support/scratch.hpp"
 
@@ -205,13 +202,9 @@ struct FaultyRun {
   ScratchDir dir;
   FaultyFileSystem files{dir.path(), dir.path()};
   FixedClock clock{"03-07-1992", 36000.0};
-  std::ostringstream out;
+  std::string output;
 
-  int run() {
-    TranscriptConsole console(out);
-    Host host{files, console, clock};
-    return vale::run("", host);
-  }
+  int run() { return testing::run_in_process(files, clock, output); }
 };
 
 TEST(HostileInputTest, UnreadableNodelistIsAnOpenFailure) {
@@ -222,7 +215,7 @@ TEST(HostileInputTest, UnreadableNodelistIsAnOpenFailure) {
   // Readable when the statement looks for it, unreadable when the compilation opens it.
   r.files.refuse_input = [&](std::string_view name) { return name == "LIST.TXT" && ++opens > 1; };
   EXPECT_EQ(r.run(), 2);
-  EXPECT_EQ(rows_of(r.out.str()).back(), "Could not open file LIST.TXT");
+  EXPECT_EQ(rows_of(r.output).back(), "Could not open file LIST.TXT");
   EXPECT_FALSE(r.dir.exists("GOODBYE.ASC"));
 }
 
@@ -232,7 +225,7 @@ TEST(HostileInputTest, UnwritableOutputDirectoryIsAnOpenFailure) {
   r.dir.write("GOODBYE.ASC", kEarlierPlain);
   r.files.refuse_output = [](std::string_view name) { return name == "SCREENS\\GOODBYE.ANS"; };
   EXPECT_EQ(r.run(), 2);
-  EXPECT_EQ(rows_of(r.out.str()).back(), "Could not open file SCREENS\\GOODBYE.ANS");
+  EXPECT_EQ(rows_of(r.output).back(), "Could not open file SCREENS\\GOODBYE.ANS");
   EXPECT_EQ(r.dir.read("GOODBYE.ASC"), kEarlierPlain);
   EXPECT_EQ(r.dir.names(), (std::vector<std::string>{"GOODBYE.ASC", "VALE.CTL", "VALEWORK.001"}));
 }
@@ -248,7 +241,7 @@ TEST(HostileInputTest, LinkPlantedAsVALEWORK002DuringTheRunIsNotFollowed) {
     }
   };
   EXPECT_EQ(r.run(), 2);
-  EXPECT_EQ(rows_of(r.out.str()).back(), "Could not open file VALEWORK.002");
+  EXPECT_EQ(rows_of(r.output).back(), "Could not open file VALEWORK.002");
   EXPECT_EQ(r.dir.read("victim"), "keep me");
   EXPECT_FALSE(r.dir.exists("GOODBYE.ASC"));
 }

@@ -9,14 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/failure.hpp"
-#include "driver/run.hpp"
-#include "platform/console.hpp"
-#include "platform/host.hpp"
 #include "support/cued_file_system.hpp"
 #include "support/scratch.hpp"
 
@@ -67,12 +63,7 @@ class PagesRunTest : public ::testing::Test {
 
   int run(const std::string& control) {
     dir.write("VALE.CTL", control);
-    std::ostringstream out;
-    TranscriptConsole console(out);
-    Host host{files, console, clock};
-    const int status = vale::run("", host);
-    output = out.str();
-    return status;
+    return testing::run_in_process(files, clock, output);
   }
 
   // Every file of the directory and its bytes.

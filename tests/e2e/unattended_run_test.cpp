@@ -17,14 +17,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "driver/run.hpp"
-#include "platform/console.hpp"
 #include "platform/output_set.hpp"
 #include "platform/signals.hpp"
 #include "support/cued_file_system.hpp"
@@ -77,11 +74,7 @@ struct CuedRun {
   std::string output;
 
   int run() {
-    std::ostringstream out;
-    TranscriptConsole console(out);
-    Host host{files, console, clock};
-    int status = vale::run("", host);
-    output = out.str();
+    const int status = testing::run_in_process(files, clock, output);
     clear_noted_signal();
     return status;
   }
@@ -200,12 +193,10 @@ TEST(UnattendedRunTest, SystemFailureOnOpenIsAGeneralError) {
   prepare(dir, "", 3);
   StarvedFileSystem files(dir.path(), dir.path());
   FixedClock clock{"03-07-1992", 36000.0};
-  std::ostringstream out;
-  TranscriptConsole console(out);
-  Host host{files, console, clock};
-  EXPECT_EQ(vale::run("", host), 2);
+  std::string output;
+  EXPECT_EQ(testing::run_in_process(files, clock, output), 2);
   ASSERT_TRUE(files.starved);
-  EXPECT_EQ(last_row(out.str()), "Got Error Code 72  at line 0  on device ");
+  EXPECT_EQ(last_row(output), "Got Error Code 72  at line 0  on device ");
   EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain);
   EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi);
 }

@@ -88,14 +88,18 @@ std::string real_data(const std::string& name) {
   return bytes;
 }
 
+int run_in_process(FileSystem& files, Clock& clock, std::string& console, const std::string& tail) {
+  std::ostringstream out;
+  TranscriptConsole transcript(out);
+  Host host{files, transcript, clock};
+  const int status = vale::run(tail, host);
+  console = out.str();
+  return status;
+}
+
 int RunFixture::run(const std::string& tail) {
   FileSystem files(dir.path(), dir.path());
-  std::ostringstream out;
-  TranscriptConsole console(out);
-  Host host{files, console, clock};
-  int status = vale::run(tail, host);
-  console_text_ = out.str();
-  return status;
+  return run_in_process(files, clock, console_text_, tail);
 }
 
 BinaryProcess::BinaryProcess(const std::string& dir, const BinaryOptions& options) {

@@ -13,6 +13,10 @@
 
 #include "platform/clock.hpp"
 
+namespace vale {
+class FileSystem;
+}
+
 namespace vale::testing {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
@@ -45,6 +49,11 @@ std::string real_data(const std::string& name);
 
 // The bytes of an expected file of the whole-run tests, tests/e2e/fixtures/`name`.
 std::string fixture(const std::string& name);
+
+// Runs the program in this process on `files` and `clock`, with `tail` as the command tail and a
+// console captured as a transcript into `console`; returns the exit status.
+int run_in_process(FileSystem& files, Clock& clock, std::string& console,
+                   const std::string& tail = "");
 
 // A scratch directory that is both the run's working directory and its root ("C:\X" is X in it),
 // a clock fixed at 03-07-1992 10:00:00, and a console captured as a transcript.
