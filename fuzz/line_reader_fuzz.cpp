@@ -1,6 +1,7 @@
 // Fuzzes the line reader: for any bytes and block size it must deliver exactly the plain split of
-// the bytes at LF, a CR before the LF dropped with it, with the size of each line end; or fail
-// with code 5 for a line over the limit.
+// the bytes at LF (behind a byte-order mark at the start), a CR before the LF dropped with it,
+// with the size of each line end, the lines numbered from 1 and the bytes they took adding up to
+// the file; or fail with code 5 for a line over the limit.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> expected;
   std::vector<std::size_t> ends;
-  std::size_t start = 0;
+  const bool marked = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+  std::size_t start = marked ? 3 : 0;
   for (std::size_t p; (p = bytes.find('\n', start)) != std::string::npos; start = p + 1) {
     const bool cr = p > start && bytes[p - 1] == '\r';
     expected.push_back(bytes.substr(start, p - start - (cr ? 1 : 0)));
@@ -55,12 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vale::LineReader reader(source, block);
   std::vector<std::string> got;
   std::string line;
+  std::size_t taken = marked && expected.empty() ? 3 : 0;
   try {
     while (reader.read_line(line)) {
       if (got.size() < ends.size() && reader.line_end_size() != ends[got.size()]) std::abort();
       got.push_back(line);
+      if (reader.line_number() != static_cast<std::int64_t>(got.size())) std::abort();
+      taken += reader.bytes_taken();
     }
     if (reader.read_line(line)) std::abort();  // the end stays the end
+    if (taken != bytes.size()) std::abort();
   } catch (const vale::GeneralError& e) {
     if (!too_long || e.code != 5) std::abort();
     for (std::size_t i = 0; i < got.size(); ++i) {

@@ -3,7 +3,10 @@
 // They are raised where the fault is found and turned into a report by the run driver alone.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace vale {
 
@@ -22,10 +25,16 @@ enum class ControlFaultCode {
   kNodelistMismatch = 10,     // with CHECKNODELIST ON, a nodelist that fails its check value
 };
 
-// A fault the operator has to mend: its code and the text the report shows.
+// A fault the operator has to mend: its code, the text the report shows and, for a fault that
+// lies in one line of a file, that line.
 struct ControlFault {
   ControlFaultCode code;
   std::string text;
+  // The file as the run names it and the number of the line, counted from 1 with every line of
+  // the file (comments too); a line of 0 for a fault of a whole file or of the run, which the
+  // report places nowhere.
+  std::string file = {};
+  std::int64_t line = 0;
 };
 
 // A file that could not be opened or created; `file_name` is the name as the run knows it.
@@ -33,10 +42,26 @@ struct OpenFailure {
   std::string file_name;
 };
 
-// Any other failure, with the error code the general error report prints.
+// Any other failure, with the error code the general error report prints and, for a failure
+// while a named file is read or written, that name as the control file or the run gave it (its
+// device); empty where no file is involved.
 struct GeneralError {
   int code;
+  std::string device = {};
 };
+
+// Runs `step`, which reads or writes the file `name`, and returns what it returns. A general
+// error it raises that names no device yet gets `name`: the innermost name is the one that
+// counts, so a work file written while a nodelist is read is named itself.
+template <typename Step>
+decltype(auto) on_device(std::string_view name, Step&& step) {
+  try {
+    return std::forward<Step>(step)();
+  } catch (GeneralError& error) {
+    if (error.device.empty()) error.device = name;
+    throw;
+  }
+}
 
 // Error codes of the general error report.
 inline constexpr int kIllegalFunctionCall = 5;

@@ -8,6 +8,11 @@
 
 namespace vale {
 
+namespace {
+// What an editor that saves UTF-8 may put before the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
 LineReader::LineReader(ByteSource& source, std::size_t block_size)
     : source_(source),
       block_size_(block_size),
@@ -43,6 +48,12 @@ void LineReader::observe_rest(ByteObserver& observer) {
   observer.take(std::string_view(buffer_.get() + scan_, end_ - scan_));
 }
 
+void LineReader::delivered(std::size_t length) {
+  ++line_number_;
+  bytes_taken_ = mark_size_ + length + line_end_size_;
+  mark_size_ = 0;
+}
+
 bool LineReader::read_line(std::string& line) {
   if (state_ == State::kNotStarted) {
     state_ = State::kReading;
@@ -51,6 +62,16 @@ bool LineReader::read_line(std::string& line) {
     end_ = 0;
     scan_ = 0;
     searched_ = 0;
+    line_number_ = 0;
+    // The mark is only ever the first three bytes of the file: look at them before any line.
+    mark_size_ = 0;
+    while (end_ < kByteOrderMark.size() && fill()) {
+    }
+    if (end_ >= kByteOrderMark.size() &&
+        std::string_view(buffer_.get(), kByteOrderMark.size()) == kByteOrderMark) {
+      mark_size_ = kByteOrderMark.size();
+      scan_ = mark_size_;
+    }
   }
   if (state_ == State::kDone) return false;
 
@@ -69,6 +90,7 @@ bool LineReader::read_line(std::string& line) {
       line.assign(begin + scan_, length);
       scan_ += length + line_end_size_;
       searched_ = 0;
+      delivered(length);
       if (scan_ == end_ && next_position_ >= file_length_) state_ = State::kDone;
       return true;
     }
@@ -85,6 +107,7 @@ bool LineReader::read_line(std::string& line) {
       line.assign(buffer_.get() + scan_, pending);
       line_end_size_ = 0;
       scan_ = end_;
+      delivered(pending);
       return true;
     }
   }

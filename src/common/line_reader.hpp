@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "common/failure.hpp"
 
 namespace vale {
 
@@ -38,9 +41,10 @@ inline constexpr std::size_t kNodelistBlockSize = 65536;
 // Reads lines ended by LF or CR LF, so files saved by DOS and by Unix editors read alike: a line
 // ends at an LF, and a CR right before that LF belongs to the line end. A CR anywhere else and
 // the byte 0 are ordinary bytes of a line; a last line without a line end is delivered; no empty
-// line follows a final line end, and an empty file has no lines. The lines depend only on the
-// bytes of the file, never on where blocks begin. Memory stays bounded by one block and one
-// line, whatever the file's length.
+// line follows a final line end, and an empty file has no lines. A byte-order mark (EF BB BF)
+// that an editor saved at the very start of the file is no part of the first line. The lines
+// depend only on the bytes of the file, never on where blocks begin. Memory stays bounded by one
+// block and one line, whatever the file's length.
 class LineReader {
  public:
   // Requires: `source` outlives the reader; `block_size` > 0.
@@ -57,6 +61,13 @@ class LineReader {
   // line without one. With the line's length it is what the line took of the file.
   std::size_t line_end_size() const { return line_end_size_; }
 
+  // The bytes of the file the line last delivered took: the line, its line end and, for the
+  // first line, a byte-order mark before it. Summed over the lines, the file's length.
+  std::size_t bytes_taken() const { return bytes_taken_; }
+
+  // The number of the line last delivered, counted from 1; 0 before the first.
+  std::int64_t line_number() const { return line_number_; }
+
   // Hands `observer` every byte of the file behind the last line delivered (behind its line
   // end), each exactly once and in order: at once what is buffered already, then each block as
   // it is read. The file is read once, whoever looks at its bytes.
@@ -66,6 +77,8 @@ class LineReader {
  private:
   // Reads the next block behind what is buffered; returns false at the end of the file.
   bool fill();
+  // Counts the line of `length` bytes just delivered, with its line end.
+  void delivered(std::size_t length);
 
   ByteSource& source_;
   std::size_t block_size_;
@@ -76,6 +89,9 @@ class LineReader {
   std::size_t scan_ = 0;      // where the next line starts in buffer_
   std::size_t searched_ = 0;  // bytes of the pending line already searched for its LF
   std::size_t line_end_size_ = 0;
+  std::size_t bytes_taken_ = 0;
+  std::size_t mark_size_ = 0;  // the byte-order mark before the first line, until it is delivered
+  std::int64_t line_number_ = 0;
   enum class State {
     kNotStarted,  // the file's length is read by the first call
     kReading,
@@ -84,5 +100,22 @@ class LineReader {
   State state_ = State::kNotStarted;
   ByteObserver* observer_ = nullptr;
 };
+
+// Runs `read`, which reads the lines of the file `name` through `reader`, and returns what it
+// returns. A control fault it raises that lies in no line yet lies in the line the reader
+// delivered last; a general error that names no device is named after the file. A fault about
+// the file as a whole (its check value, say) is raised outside `read`, and so lies in no line.
+template <typename Read>
+decltype(auto) read_lines_of(std::string_view name, const LineReader& reader, Read&& read) {
+  try {
+    return on_device(name, std::forward<Read>(read));
+  } catch (ControlFault& fault) {
+    if (fault.line == 0) {
+      fault.file = name;
+      fault.line = reader.line_number();
+    }
+    throw;
+  }
+}
 
 }  // namespace vale

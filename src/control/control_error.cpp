@@ -58,6 +58,11 @@ void print_control_report(Console& console, const ControlFault& fault) {
   for (const std::string& line : control_report_lines(fault.code, fault.text)) {
     write_line(console, line);
   }
+  if (fault.line > 0) write_line(console, place_line(fault.file, fault.line));
+}
+
+std::string place_line(std::string_view file, std::int64_t line) {
+  return "(line " + std::to_string(line) + " of " + std::string(file) + ")";
 }
 
 }  // namespace vale

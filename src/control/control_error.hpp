@@ -2,7 +2,9 @@
 // nodelist ends the run with it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/failure.hpp"
@@ -20,9 +22,13 @@ namespace vale {
 // no colour the help that follows it.
 std::vector<std::string> control_report_lines(ControlFaultCode code, const std::string& text);
 
+// Returns the line that tells where a fault lies: "(line 7 of VALE.CTL)".
+std::string place_line(std::string_view file, std::int64_t line);
+
 // Prints the report of `fault` on the console: two empty lines, "Error in VALE Control File", a
-// line holding the bell, then the lines of its code. Text from the file is shown through the
-// console, so its control characters appear as glyphs.
+// line holding the bell, the lines of its code and, for a fault that lies in one line of a file,
+// the line that tells which (place_line). Text from the files is shown through the console, so
+// its control characters appear as glyphs.
 void print_control_report(Console& console, const ControlFault& fault);
 
 }  // namespace vale

@@ -100,7 +100,7 @@ void print_general_error_report(Console& console, const GeneralError& error) {
   console.line_end();
   write_line(console, "ERROR!");
   write_line(console, "Got Error Code" + console_number(static_cast<long>(error.code)) +
-                          " at line" + console_number(0L) + " on device ");
+                          " at line" + console_number(0L) + " on device " + error.device);
 }
 
 void print_open_failure_report(Console& console, const OpenFailure& failure) {

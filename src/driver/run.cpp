@@ -31,20 +31,23 @@ namespace vale {
 
 namespace {
 
-// Reads the control file line by line and applies every statement to the settings.
-void read_control_file(InputFile& control, Settings& settings, Host& host) {
+// Reads the control file `name` line by line and applies every statement to the settings.
+void read_control_file(const std::string& name, InputFile& control, Settings& settings,
+                       Host& host) {
   LineReader reader(control);
   const std::int64_t file_total = control.length();
   std::int64_t bytes_done = 0;
   std::string line;
   Gauge gauge(host.console, "Reading Control File");
-  while (reader.read_line(line)) {
-    bytes_done += static_cast<std::int64_t>(line.size() + reader.line_end_size());
-    gauge.show(file_total, bytes_done);
-    if (is_skipped_line(line)) continue;
-    Statement statement = split_statement(line);
-    apply_statement(settings, host, statement.keyword, statement.argument);
-  }
+  read_lines_of(name, reader, [&] {
+    while (reader.read_line(line)) {
+      bytes_done += static_cast<std::int64_t>(reader.bytes_taken());
+      gauge.show(file_total, bytes_done);
+      if (is_skipped_line(line)) continue;
+      Statement statement = split_statement(line);
+      apply_statement(settings, host, statement.keyword, statement.argument);
+    }
+  });
 }
 
 // The phases from the control file to the written screen. Every failure leaves by an exception;
@@ -52,11 +55,12 @@ void read_control_file(InputFile& control, Settings& settings, Host& host) {
 // goodbye screen stays as it was.
 void run_phases(const std::string& control_file_name, Settings& settings, Host& host,
                 const DirectoryLock& work_dir_lock) {
-  std::unique_ptr<InputFile> control = host.files.open_input(control_file_name);
+  std::unique_ptr<InputFile> control =
+      on_device(control_file_name, [&] { return host.files.open_input(control_file_name); });
   if (!control) throw OpenFailure{control_file_name};
   WorkFile work(host.files, kWorkFileName);
 
-  read_control_file(*control, settings, host);
+  read_control_file(control_file_name, *control, settings, host);
   control.reset();
   if (settings.needs_addresses()) work.set_record_size(kLongRecordSize);
 

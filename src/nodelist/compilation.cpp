@@ -16,7 +16,7 @@ std::size_t read_nodelist(const Settings& settings, std::size_t i, Host& host, W
                           std::int64_t& unreachable) {
   const NodelistEntry& entry = settings.nodelist_entries[i];
   const std::string name = nodelist_name(entry);
-  std::unique_ptr<InputFile> file = host.files.open_input(name);
+  std::unique_ptr<InputFile> file = on_device(name, [&] { return host.files.open_input(name); });
   if (!file) throw OpenFailure{name};
   host.console.line_end();
   if (entry.entry_type == 'F') {
@@ -24,7 +24,7 @@ std::size_t read_nodelist(const Settings& settings, std::size_t i, Host& host, W
   }
   if (entry.entry_type == 'G') {
     unreachable +=
-        read_own_nodelist(*file, trimmed(entry.entry_file), settings, host.console, work);
+        read_own_nodelist(*file, name, trimmed(entry.entry_file), settings, host.console, work);
   }
   return 1;
 }

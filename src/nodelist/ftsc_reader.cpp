@@ -188,23 +188,25 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
   std::optional<NodelistCheck> check;
   LineReader reader(file, kNodelistBlockSize);
   std::string line;
-  while (reader.read_line(line)) {
-    ++line_count;
-    if (line_count == 1) {
-      // The CRC runs over the blocks as the reader reads them: the file is read once.
-      if (std::optional<std::uint32_t> stated = stated_check_value(line)) {
-        reader.observe_rest(check.emplace(*stated));
+  const std::string name = nodelist_name(entries[first]);
+  read_lines_of(name, reader, [&] {
+    while (reader.read_line(line)) {
+      ++line_count;
+      if (line_count == 1) {
+        // The CRC runs over the blocks as the reader reads them: the file is read once. It
+        // starts behind the first line, so a byte-order mark before that line is never in it.
+        if (std::optional<std::uint32_t> stated = stated_check_value(line)) {
+          reader.observe_rest(check.emplace(*stated));
+        }
       }
+      bytes_done += static_cast<std::int64_t>(reader.bytes_taken());
+      if (line_count % kGaugeEveryLines == 0) gauge.show(file_total, bytes_done);
+      ftsc.read_line(line);
     }
-    bytes_done += static_cast<std::int64_t>(line.size() + reader.line_end_size());
-    if (line_count % kGaugeEveryLines == 0) gauge.show(file_total, bytes_done);
-    ftsc.read_line(line);
-  }
+  });
   gauge.show(1, 1);
   if (unreachable != nullptr) *unreachable += ftsc.unreachable();
-  if (check && !check->matches()) {
-    report_check_mismatch(settings, console, nodelist_name(entries[first]));
-  }
+  if (check && !check->matches()) report_check_mismatch(settings, console, name);
   return group_size;
 }
 

@@ -37,10 +37,11 @@ std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std
 // size. When the run needs addresses each record carries its board's address; the internet layout
 // leaves out the boards a caller cannot reach and adds their number to `*unreachable` (when
 // given).
-// Throws ControlFault kBadFtscLine with the whole line for a line that lacks a comma the reader
-// needs, ControlFault kNodelistMismatch with the file's name for a mismatch with
-// CHECKNODELIST on, GeneralError{kOverflow} for a number beyond 16 bits, GeneralError for a read
-// failure.
+// Throws ControlFault kBadFtscLine with the whole line, placed at its line of the file (named as
+// the mismatch warning names it), for a line that lacks a comma the reader needs; ControlFault
+// kNodelistMismatch with the file's name, placed at no line, for a mismatch with CHECKNODELIST
+// on; GeneralError{kOverflow} for a number beyond 16 bits and GeneralError for a read failure,
+// both on the file's device.
 // Requires: first < settings.nodelist_entry_count() and that entry is of type 'F'.
 std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
                                Console& console, WorkFile& work,

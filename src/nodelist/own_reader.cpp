@@ -35,8 +35,9 @@ void fill_record(const std::string& line, bool with_address, NodeRecord& record,
 
 }  // namespace
 
-std::int64_t read_own_nodelist(ByteSource& file, std::string_view file_name,
-                               const Settings& settings, Console& console, WorkFile& work) {
+std::int64_t read_own_nodelist(ByteSource& file, std::string_view list_name,
+                               std::string_view file_name, const Settings& settings,
+                               Console& console, WorkFile& work) {
   Gauge gauge(console, "Compiling " + std::string(file_name));
   const std::int64_t file_total = file.length();
   std::int64_t bytes_done = 0;
@@ -46,16 +47,18 @@ std::int64_t read_own_nodelist(ByteSource& file, std::string_view file_name,
   NodeRecord record;  // the one record buffer, filled afresh for every line
   std::int64_t unreachable = 0;
   const bool internet = settings.layout == Layout::kInternet;
-  while (reader.read_line(line)) {
-    bytes_done += static_cast<std::int64_t>(line.size() + reader.line_end_size());
-    fill_record(line, settings.needs_addresses(), record, flag_names);
-    if (internet && record.address_kind == AddressKind::kNone) {
-      ++unreachable;
-    } else {
-      work.append(record);
+  read_lines_of(list_name, reader, [&] {
+    while (reader.read_line(line)) {
+      bytes_done += static_cast<std::int64_t>(reader.bytes_taken());
+      fill_record(line, settings.needs_addresses(), record, flag_names);
+      if (internet && record.address_kind == AddressKind::kNone) {
+        ++unreachable;
+      } else {
+        work.append(record);
+      }
+      gauge.show(file_total, bytes_done);
     }
-    gauge.show(file_total, bytes_done);
-  }
+  });
   return unreachable;
 }
 

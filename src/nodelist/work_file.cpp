@@ -46,8 +46,10 @@ void WorkFile::appended() {
 
 void WorkFile::flush() {
   if (pending_.empty()) return;
-  file_->write_at(flushed_count_ * static_cast<std::int64_t>(record_size_), pending_.data(),
-                  pending_.size());
+  on_device(name_, [&] {
+    file_->write_at(flushed_count_ * static_cast<std::int64_t>(record_size_), pending_.data(),
+                    pending_.size());
+  });
   flushed_count_ = record_count_;
   pending_.clear();
 }
@@ -64,7 +66,10 @@ const char* WorkFile::record_bytes(std::int64_t n) {
     flush();
     std::int64_t count = std::min<std::int64_t>(kBufferedRecords, record_count_ - n + 1);
     cache_.resize(static_cast<std::size_t>(count) * record_size_);
-    file_->read_at((n - 1) * static_cast<std::int64_t>(record_size_), cache_.data(), cache_.size());
+    on_device(name_, [&] {
+      file_->read_at((n - 1) * static_cast<std::int64_t>(record_size_), cache_.data(),
+                     cache_.size());
+    });
     cache_first_ = n;
   }
   return cache_.data() + static_cast<std::size_t>(n - cache_first_) * record_size_;
@@ -73,7 +78,7 @@ const char* WorkFile::record_bytes(std::int64_t n) {
 void WorkFile::close() {
   if (!file_) return;
   flush();
-  file_->close();
+  on_device(name_, [&] { file_->close(); });
   file_.reset();
 }
 
@@ -81,7 +86,7 @@ void WorkFile::replace_with(WorkFile& next) {
   next.close();
   close();
   cache_.clear();
-  if (!files_.remove(name_)) throw GeneralError{kDiskMediaError};
+  if (!files_.remove(name_)) throw GeneralError{kDiskMediaError, name_};
   if (!files_.rename(next.name_, name_)) throw OpenFailure{next.name_};
   file_ = files_.open_record_file(name_);
   if (!file_) throw OpenFailure{name_};

@@ -1,7 +1,8 @@
 // A work file: node records numbered from 1 in a random-access file of the working directory,
 // record n at byte offset size * (n - 1), the size 72 or, when the run needs each board's address,
 // kLongRecordSize. Writes and reads are buffered, but the file holds every appended record
-// whenever it is flushed, read from, replaced or destroyed.
+// whenever it is flushed, read from, replaced or destroyed. Every GeneralError it raises names
+// the work file as its device.
 #pragma once
 
 #include <cstdint>

@@ -241,19 +241,21 @@ void OutputFile::flush() {
 void OutputFile::write(std::string_view bytes) {
   check_interrupt();
   buffer_.append(bytes);
-  if (buffer_.size() >= (1 << 16)) flush();
+  if (buffer_.size() >= (1 << 16)) on_device(name_, [this] { flush(); });
 }
 
 void OutputFile::finish() {
   if (finished_) return;
-  flush();
-  if (direct()) {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw_errno(errno);
-  } else if (::fsync(fd_) != 0) {
-    throw_errno(errno);
-  }
+  on_device(name_, [this] {
+    flush();
+    if (direct()) {
+      int fd = fd_;
+      fd_ = -1;
+      if (::close(fd) != 0) throw_errno(errno);
+    } else if (::fsync(fd_) != 0) {
+      throw_errno(errno);
+    }
+  });
   finished_ = true;
 }
 

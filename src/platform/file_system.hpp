@@ -48,6 +48,9 @@ class OutputFile {
   // Writes out what is buffered and, for a file that replaces its target, flushes it to disk;
   // a directly written file is closed. A second call does nothing. Throws GeneralError.
   void finish();
+  // The name the run gave the file (an OutputSet gives it the name it was added by), which a
+  // GeneralError of its writes names as its device; empty until then.
+  const std::string& name() const { return name_; }
   // Tells whether the file is written directly rather than replacing its target.
   bool direct() const { return kind_ == Kind::kDirect; }
   // The host path of the file that the output replaces or writes.
@@ -67,6 +70,7 @@ class OutputFile {
   // at commit); it is removed when the output goes.
   std::string temp_path_;
   std::string target_path_;
+  std::string name_;
   std::string buffer_;
   bool finished_ = false;
   std::uint64_t written_ = 0;  // bytes handed to the file so far

@@ -120,8 +120,10 @@ void OutputSet::lock_directory_of(const std::string& target, std::string_view do
 }
 
 OutputFile& OutputSet::add(std::string_view dos_name) {
-  std::unique_ptr<OutputFile> out = files_.create_output(dos_name);
+  std::unique_ptr<OutputFile> out =
+      on_device(dos_name, [&] { return files_.create_output(dos_name); });
   if (!out) throw OpenFailure{std::string(dos_name)};
+  out->name_ = dos_name;
   if (!out->direct()) lock_directory_of(out->target_path(), dos_name);
   outputs_.push_back(std::move(out));
   return *outputs_.back();
@@ -225,7 +227,7 @@ void OutputSet::commit() {
   std::vector<Step> done;
   try {
     for (const auto& out : outputs_) {
-      if (!out->direct()) put_in_place(*out, done);
+      if (!out->direct()) on_device(out->name_, [&] { put_in_place(*out, done); });
     }
     for (const std::string& target : removals_) remove_aside(target, done);
     for (const std::string& dir : directories_of(done)) {

@@ -296,5 +296,93 @@ TEST(LineReaderTest, EmptyFileHasNoLines) {
   EXPECT_EQ(source.reads, 0);
 }
 
+// A byte-order mark at the very start is no part of the first line, at every block size; the
+// bytes each line took, summed, are the whole file; the lines are numbered from 1.
+TEST(LineReaderTest, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<std::size_t> taken;
+  };
+  const Case kCases[] = {
+      {"mark before a DOS file",
+       "\xEF\xBB\xBF"
+       "BBSNAME X\r\nNOHUB\r\n",
+       {"BBSNAME X", "NOHUB"},
+       {14, 7}},
+      {"mark before an empty first line", "\xEF\xBB\xBF\nA", {"", "A"}, {4, 1}},
+      {"mark alone", "\xEF\xBB\xBF", {}, {}},
+      {"mark later in the file stays",
+       "A\r\n\xEF\xBB\xBF"
+       "B",
+       {"A",
+        "\xEF\xBB\xBF"
+        "B"},
+       {3, 4}},
+      {"two marks: the second stays", "\xEF\xBB\xBF\xEF\xBB\xBFX", {"\xEF\xBB\xBFX"}, {7}},
+      {"part of a mark stays",
+       "\xEF\xBB"
+       "A\r\n",
+       {"\xEF\xBB"
+        "A"},
+       {5}},
+      {"no mark", "A\r\nBC\n", {"A", "BC"}, {3, 3}},
+  };
+  for (const Case& c : kCases) {
+    for (std::size_t block = 1; block <= c.bytes.size() + 2; ++block) {
+      StringSource source(c.bytes);
+      LineReader reader(source, block);
+      EXPECT_EQ(reader.line_number(), 0) << c.name;
+      std::vector<std::string> lines;
+      std::vector<std::size_t> taken;
+      std::string line;
+      while (reader.read_line(line)) {
+        lines.push_back(line);
+        taken.push_back(reader.bytes_taken());
+        EXPECT_EQ(reader.line_number(), static_cast<std::int64_t>(lines.size())) << c.name;
+      }
+      EXPECT_EQ(lines, c.lines) << c.name << " block " << block;
+      EXPECT_EQ(taken, c.taken) << c.name << " block " << block;
+    }
+  }
+}
+
+// A fault raised while the lines of a file are read lies in the line read last; a general error
+// is on that file's device, unless a file read or written inside named it first.
+TEST(LineReaderTest, FaultsRaisedWhileReadingArePlacedAtTheLineReadLast) {
+  StringSource source("one\r\ntwo\r\nthree\r\n");
+  LineReader reader(source);
+  std::string line;
+  try {
+    read_lines_of("LIST.TXT", reader, [&] {
+      while (reader.read_line(line)) {
+        if (line == "two") throw ControlFault{ControlFaultCode::kBadOwnLine, line};
+      }
+    });
+    ADD_FAILURE() << "no fault";
+  } catch (const ControlFault& fault) {
+    EXPECT_EQ(fault.file, "LIST.TXT");
+    EXPECT_EQ(fault.line, 2);
+  }
+  try {
+    read_lines_of("LIST.TXT", reader, [] {
+      throw ControlFault{ControlFaultCode::kBadOwnLine, "", "OTHER.TXT", 7};
+    });
+  } catch (const ControlFault& fault) {
+    EXPECT_EQ(fault.file, "OTHER.TXT");
+    EXPECT_EQ(fault.line, 7);
+  }
+  for (const char* inner : {"", "VALEWORK.001"}) {
+    try {
+      read_lines_of("LIST.TXT", reader,
+                    [inner] { on_device(inner, [] { throw GeneralError{kDiskFull}; }); });
+    } catch (const GeneralError& error) {
+      EXPECT_EQ(error.device, *inner ? inner : "LIST.TXT");
+      EXPECT_EQ(error.code, kDiskFull);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vale

@@ -95,10 +95,12 @@ TEST_F(LongControlFileRunTest, EveryExcludeAcrossTheBlocksCounts) {
   write_control(f.bytes + "EXCLUDE 1:1/1\r\n");
   EXPECT_EQ(run(), 1);
   std::vector<std::string> rows = testing::rows_of(console());
-  ASSERT_GE(rows.size(), 2u);
-  EXPECT_EQ(rows[rows.size() - 2],
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[rows.size() - 3],
             "VALE can only process up to 100 EXCLUDE statements.  You have used");
-  EXPECT_EQ(rows.back(), "too many.");
+  EXPECT_EQ(rows[rows.size() - 2], "too many.");
+  // The statement that went over the limit, behind the 10,000 lines before it.
+  EXPECT_EQ(rows.back(), "(line 10001 of VALE.CTL)");
 }
 
 // A comment line of `length` bytes in front moves the line ends of the statements behind it, byte

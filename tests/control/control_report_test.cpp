@@ -21,6 +21,7 @@ namespace vale {
 namespace {
 
 using testing::rows_of;
+using testing::ScratchDir;
 
 const std::vector<std::string> kSyntaxHelp = {
     "Correct syntax is as follows:",
@@ -147,6 +148,7 @@ TEST_F(ControlReportRunTest, EachCodeEndsTheRunWithItsReport) {
     const char* name;
     std::string control;
     std::vector<std::string> lines;
+    int line = 1;  // the line the report names
   };
   const Case kCases[] = {
       {"code 0", "FOO bar\r\n", {"I could not understand the following command:", "   FOO bar"}},
@@ -155,7 +157,8 @@ TEST_F(ControlReportRunTest, EachCodeEndsTheRunWithItsReport) {
        {"I could not understand the following command:", "   NODUPES "}},
       {"code 0, leading blank",
        "; fine\r\n ;NODUPE\r\n",
-       {"I could not understand the following command:", "    ;NODUPE"}},
+       {"I could not understand the following command:", "    ;NODUPE"},
+       2},
       {"code 0, control characters",
        "foo\tbar\x01 x\r\n",
        {"I could not understand the following command:", "   FOO\u25cbBAR\u263a x"}},
@@ -177,7 +180,8 @@ TEST_F(ControlReportRunTest, EachCodeEndsTheRunWithItsReport) {
        ftsc_with_nets("NODELIST.###", 1, 99) + "\r\nNODELIST VALE NODELIST.060\r\n" +
            "NODELIST VALE NODELIST.060\r\n",
        {"I can only process a maximum of 100 net/region/zone numbers.",
-        "You have defined too many of them in the VALE Control File."}},
+        "You have defined too many of them in the VALE Control File."},
+       3},
       {"code 4", "NODELIST FIDO X\r\n", code_four_lines("NODELIST FIDO X")},
       {"code 4, lower case", "nodelist Ftsc nodelist.###  \r\n",
        code_four_lines("NODELIST Ftsc nodelist.###")},
@@ -189,22 +193,78 @@ TEST_F(ControlReportRunTest, EachCodeEndsTheRunWithItsReport) {
        {"I can't find a nodelist named C:\\FIDO\\NODELIST.###"}},
       {"code 8",
        hundred_excludes + "EXCLUDE 1:1/101\r\n",
-       {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."}},
+       {"VALE can only process up to 100 EXCLUDE statements.  You have used", "too many."},
+       101},
       {"code 9", "BAUDCOLOR purple\r\n", code_nine_lines("BAUDCOLOR purple")},
       {"code 9, two words", "namecolour  Light Red \r\n", code_nine_lines("NAMECOLOUR Light Red")},
       {"code 9, no word", "NAMECOLOR\r\n", code_nine_lines("NAMECOLOR ")},
       {"code 9, light background", "BACKGROUNDCOLOR YELLOW\r\n",
        code_nine_lines("BACKGROUNDCOLOR YELLOW")},
       {"code 9, LF line ends", "BBSNAME Mine\nHEADERCOLOR PINK\n",
-       code_nine_lines("HEADERCOLOR PINK")},
+       code_nine_lines("HEADERCOLOR PINK"), 2},
   };
   for (const Case& c : kCases) {
     write_control(c.control);
     dir.write("NODELIST.060", "");
     EXPECT_EQ(run(), 1) << c.name;
     const auto total = static_cast<std::int64_t>(c.control.size());
-    expect_report(c.name, joined(joined({gauge_row(total, total), ""}, kHeading), c.lines),
+    expect_report(c.name,
+                  joined(joined({gauge_row(total, total), ""}, kHeading),
+                         joined(c.lines, {"(line " + std::to_string(c.line) + " of VALE.CTL)"})),
                   {"NODELIST.060"});
+  }
+}
+
+// The last row of every report: the line the fault lies in, of the control file as the run names
+// it or of the nodelist as its warnings name it; a fault of a whole file names no line.
+TEST_F(ControlReportRunTest, EveryCodeEndsWithTheLineItLiesIn) {
+  std::string hundred_excludes;
+  for (int i = 1; i <= 100; ++i) hundred_excludes += "EXCLUDE 1:1/" + std::to_string(i) + "\r\n";
+  const std::string ftsc = "; a list\r\n;S comment\r\nHost,106,Net,City,Sysop,1-555,9600\r\n";
+  struct Case {
+    const char* name;
+    std::string tail;     // the command tail, in capitals as the command line hands it over
+    std::string control;  // written under the name the tail gives, VALE.CTL without one
+    std::string list;     // written as LISTS/NODES.TXT
+    const char* last_row;
+  };
+  const Case kCases[] = {
+      {"code 0 at line 1", "", "FOO bar\r\n", "", "(line 1 of VALE.CTL)"},
+      {"code 0, an empty line", "", "; one\r\n\r\n", "", "(line 2 of VALE.CTL)"},
+      {"code 1 after comments", "", "; a\r\n; b\r\nBBSNAME X\r\nBOXTYPE 9\r\n", "",
+       "(line 4 of VALE.CTL)"},
+      {"code 2 in a file the tail names", "CTL\\MY.CTL", "; a\r\nPAUSE maybe\r\n", "",
+       "(line 2 of CTL\\MY.CTL)"},
+      {"code 3 at the statement over the limit", "",
+       ftsc_with_nets("LISTS\\NODES.TXT", 1, 60) + "\r\n;\r\n" +
+           ftsc_with_nets("LISTS\\NODES.TXT", 61, 101) + "\r\n",
+       ftsc, "(line 3 of VALE.CTL)"},
+      {"code 4", "", ";\r\nNODELIST FIDO X\r\n", "", "(line 2 of VALE.CTL)"},
+      {"code 5", "", ";\r\n;\r\nNODELIST VALE GONE.TXT\r\n", "", "(line 3 of VALE.CTL)"},
+      {"code 6 at its line of the list", "", "NODELIST VALE LISTS\\NODES.TXT\r\n",
+       "One,555-1111,1:1/1,2400\r\nTwo,555-2222,1:1/2,2400\r\nThree,555\r\n",
+       "(line 3 of LISTS\\NODES.TXT)"},
+      {"code 7 after the list's comments", "", "; lists\r\nNODELIST FTSC LISTS\\NODES.TXT 106\r\n",
+       ftsc + ",5,Five,City,Sysop,1-555-5,300\r\n,6,Six,City\r\n", "(line 5 of LISTS\\NODES.TXT)"},
+      {"code 7 in a list of a drive", "", "NODELIST FTSC c:\\lists\\nodes.txt 106\r\n",
+       ftsc + "Hub\r\n", "(line 4 of C:\\LISTS\\NODES.TXT)"},
+      {"code 8 at the 101st EXCLUDE", "",
+       "; my board\r\n;\r\n" + hundred_excludes + "EXCLUDE 1\r\n", "", "(line 103 of VALE.CTL)"},
+      {"code 9", "", "BBSNAME X\nBAUDCOLOR purple\n", "", "(line 2 of VALE.CTL)"},
+      {"code 10 names no line", "", "CHECKNODELIST ON\r\nNODELIST FTSC LISTS\\NODES.TXT 106\r\n",
+       ";A Nodelist for Friday -- Day number 67 : 12345\r\n" + ftsc,
+       "It may be damaged or incomplete: fetch it again."},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir scratch;
+    const std::string control_name = c.tail.empty() ? "VALE.CTL" : "CTL/MY.CTL";
+    scratch.write(control_name, c.control);
+    if (!c.list.empty()) scratch.write("LISTS/NODES.TXT", c.list);
+    FileSystem files(scratch.path(), scratch.path());
+    std::string shown;
+    EXPECT_EQ(testing::run_in_process(files, clock, shown, c.tail), 1) << c.name;
+    EXPECT_NE(shown.find("Error in VALE Control File"), std::string::npos) << c.name;
+    EXPECT_EQ(rows_of(shown).back(), c.last_row) << c.name << "\n" << shown;
   }
 }
 
@@ -215,7 +275,7 @@ TEST_F(ControlReportRunTest, TheFirstFaultEndsTheRun) {
   expect_report(
       "empty line",
       joined(joined({gauge_row(static_cast<std::int64_t>(control.size()), 10), ""}, kHeading),
-             {"I could not understand the following command:", "    "}));
+             {"I could not understand the following command:", "    ", "(line 2 of VALE.CTL)"}));
 }
 
 TEST_F(ControlReportRunTest, AMissingPlainFileIsAnnouncedOverTheGauge) {
@@ -233,7 +293,8 @@ TEST_F(ControlReportRunTest, AMissingPlainFileIsAnnouncedOverTheGauge) {
     EXPECT_EQ(run(), 1) << c.name;
     expect_report(c.name,
                   joined(joined({std::string("Could NOT find ") + c.announced, "", ""}, kHeading),
-                         {std::string("I can't find a nodelist named ") + c.announced}));
+                         {std::string("I can't find a nodelist named ") + c.announced,
+                          "(line 1 of VALE.CTL)"}));
   }
 }
 
@@ -258,7 +319,8 @@ TEST(ControlReportTerminalTest, TheGaugeRowIsClearedBeforeTheMissingFileIsAnnoun
       "\r" + utf8_from_cp437(progress_row("Reading Control File", 24, 24)) + "\r";
   EXPECT_NE(shown.find(gauge + "\r\x1b[2KCould NOT find GONE.TXT\r\n\r\n\r\n"
                                "Error in VALE Control File\r\n\a\r\n"
-                               "I can't find a nodelist named GONE.TXT\r\n"),
+                               "I can't find a nodelist named GONE.TXT\r\n"
+                               "(line 1 of VALE.CTL)\r\n"),
             std::string::npos)
       << shown;
 }

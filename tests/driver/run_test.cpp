@@ -139,7 +139,7 @@ TEST_F(RunTest, OverlongControlLineIsGeneralErrorFive) {
   std::vector<std::string> rows = rows_of(console());
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[rows.size() - 2], "ERROR!");
-  EXPECT_EQ(rows.back(), "Got Error Code 5  at line 0  on device ");
+  EXPECT_EQ(rows.back(), "Got Error Code 5  at line 0  on device VALE.CTL");
   EXPECT_TRUE(dir.exists("VALEWORK.001"));  // left for the next run to delete
   EXPECT_FALSE(dir.exists("GOODBYE.ASC"));
 }

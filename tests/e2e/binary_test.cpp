@@ -60,7 +60,7 @@ TEST(BinaryTest, AControlFileNamedLikeAnOptionIsReachedThroughItsDirectory) {
   dir.write("--help", "BOXTYPE 9\r\n");
   auto r = run_binary(dir.path(), {"./--help"});
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_EQ(rows_of(r.output).back(), "   You specified: BOXTYPE 9");
+  EXPECT_EQ(rows_of(r.output).back(), "(line 1 of ./--HELP)");
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ TEST(ControlFileBinaryTest, AFaultyStatementExitsOneAndWritesNoScreen) {
   auto r = run_binary(dir.path());
   EXPECT_EQ(r.status, 1);
   std::vector<std::string> rows = rows_of(r.output);
-  ASSERT_EQ(rows.size(), 10u) << r.output;
-  EXPECT_EQ(
-      std::vector<std::string>(rows.begin() + 4, rows.end()),
-      (std::vector<std::string>{"Could NOT find NOWHERE.TXT", "", "", "Error in VALE Control File",
-                                "\a", "I can't find a nodelist named NOWHERE.TXT"}));
+  ASSERT_EQ(rows.size(), 11u) << r.output;
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 4, rows.end()),
+            (std::vector<std::string>{
+                "Could NOT find NOWHERE.TXT", "", "", "Error in VALE Control File", "\a",
+                "I can't find a nodelist named NOWHERE.TXT", "(line 2 of VALE.CTL)"}));
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"VALE.CTL", "VALEWORK.001"}));
 }
 

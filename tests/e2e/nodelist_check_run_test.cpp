@@ -161,11 +161,11 @@ TEST_F(NodelistCheckRunTest, CheckNodelistTakesOnlyOnOrOff) {
     write_control("CHECKNODELIST " + std::string(word) + "\r\n");
     EXPECT_EQ(run(), 1) << word;
     const Rows rows = rows_of(console());
-    ASSERT_GE(rows.size(), 4u) << word;
-    EXPECT_EQ(Rows(rows.end() - 4, rows.end()),
+    ASSERT_GE(rows.size(), 5u) << word;
+    EXPECT_EQ(Rows(rows.end() - 5, rows.end()),
               (Rows{"I could not understand what you meant here:",
                     "   CHECKNODELIST " + std::string(word), "",
-                    "This command requires either ON or OFF to be valid."}))
+                    "This command requires either ON or OFF to be valid.", "(line 1 of VALE.CTL)"}))
         << word;
   }
 }

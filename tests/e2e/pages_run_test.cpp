@@ -308,7 +308,7 @@ TEST_F(PagesRunTest, AFailingRunLeavesEveryEarlierPage) {
        [](const std::string& call, const std::string& name) {
          return (call == "exchange" || call == "rename") && name == "GOODBYE3.ANS" ? EPERM : 0;
        },
-       nothing, "Got Error Code 72  at line 0  on device "},
+       nothing, "Got Error Code 72  at line 0  on device GOODBYE3.ANS"},
       {"a surplus page cannot be removed", kOneNet + "PAGEROWS 7\r\n",
        [](const std::string& call, const std::string& name) {
          return call == "rename" && name.rfind(".valewriter-", 0) == 0 ? EACCES : 0;
@@ -321,9 +321,9 @@ TEST_F(PagesRunTest, AFailingRunLeavesEveryEarlierPage) {
        [](std::string_view name) {
          if (name == "GOODBYE30.ASC") throw GeneralError{kDiskFull};
        },
-       "Got Error Code 61  at line 0  on device "},
+       "Got Error Code 61  at line 0  on device GOODBYE30.ASC"},
       {"a fault in the control file", kOneNet + "PAGEROWS 7.5\r\n", none, nothing,
-       "   PAGEROWS 7.5"},
+       "(line 2 of VALE.CTL)"},
   };
   for (const Case& c : kCases) {
     files.fail = none;

@@ -58,7 +58,7 @@ TEST_F(ScreenRunTest, FailureWhileWritingKeepsTheEarlierScreen) {
   };
   const Case kCases[] = {
       {"PlainOnAFullDevice", "/dev/full", nullptr, false,
-       "Got Error Code 61  at line 0  on device "},
+       "Got Error Code 61  at line 0  on device GOODBYE.ASC"},
       {"AnsiInAMissingDirectory", nullptr, "NOWHERE/GOODBYE.ANS", false,
        "Could not open file GOODBYE.ANS"},
       {"AnsiIsADirectory", nullptr, nullptr, true, "Could not open file GOODBYE.ANS"},

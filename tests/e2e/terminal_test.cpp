@@ -236,8 +236,7 @@ TEST(TerminalTest, ReportStartsBelowTheGauge) {
   // The first line end of the report only leaves the gauge's row; the second leaves a row empty.
   EXPECT_EQ(rows[gauge + 1], "");
   EXPECT_EQ(rows[gauge + 2], "ERROR!");
-  EXPECT_EQ(rows[gauge + 3],
-            "Got Error Code 5  at line 0  on device");  // tmux drops the last blank
+  EXPECT_EQ(rows[gauge + 3], "Got Error Code 5  at line 0  on device VALE.CTL");
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST(UnattendedRunTest, SecondRenameFailingLeavesBothEarlierScreens) {
       return (call == "exchange" || call == "rename") && name == "GOODBYE.ANS" ? EPERM : 0;
     };
     EXPECT_EQ(r.run(), 2) << exchange;
-    EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device ") << exchange;
+    EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device GOODBYE.ANS")
+        << exchange;
     r.expect_earlier_pair(exchange ? "exchange" : "hard link");
     EXPECT_EQ(r.dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "LIST.TXT",
                                                        "VALE.CTL", "VALEWORK.001"}));
@@ -196,7 +197,7 @@ TEST(UnattendedRunTest, SystemFailureOnOpenIsAGeneralError) {
   std::string output;
   EXPECT_EQ(testing::run_in_process(files, clock, output), 2);
   ASSERT_TRUE(files.starved);
-  EXPECT_EQ(last_row(output), "Got Error Code 72  at line 0  on device ");
+  EXPECT_EQ(last_row(output), "Got Error Code 72  at line 0  on device LIST.TXT");
   EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain);
   EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi);
 }
@@ -343,6 +344,7 @@ TEST(UnattendedRunBinaryTest, BrokenPipeAndFileSizeLimitAreGeneralErrors) {
     const char* name;
     std::string control;
     std::function<void()> in_child;
+    std::string device;  // the file the report names
   };
   const Case kCases[] = {
       {"A reader that went away", "ANSIOUTPUT /dev/fd/3\r\n",
@@ -351,13 +353,15 @@ TEST(UnattendedRunBinaryTest, BrokenPipeAndFileSizeLimitAreGeneralErrors) {
          if (::pipe(ends) != 0) ::_exit(126);
          ::close(ends[0]);
          ::dup2(ends[1], 3);
-       }},
+       },
+       "/dev/fd/3"},
       {"ulimit -f", "",
        [] {
          struct rlimit limit {};
          limit.rlim_cur = limit.rlim_max = 100000;
          ::setrlimit(RLIMIT_FSIZE, &limit);
-       }},
+       },
+       "VALEWORK.001"},
   };
   for (const Case& c : kCases) {
     ScratchDir dir;
@@ -367,7 +371,7 @@ TEST(UnattendedRunBinaryTest, BrokenPipeAndFileSizeLimitAreGeneralErrors) {
     testing::BinaryResult r = BinaryProcess(dir.path(), options).wait();
     EXPECT_EQ(r.signal, 0) << c.name;
     EXPECT_EQ(r.status, 2) << c.name;
-    EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device ") << c.name;
+    EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device " + c.device) << c.name;
     EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain) << c.name;
     EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi) << c.name;
     EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << c.name;
@@ -624,7 +628,7 @@ TEST(UnattendedRunBinaryTest, AppendOnlyScreenLeavesBothEarlierScreens) {
   testing::BinaryResult r = run_binary(dir.path());
   EXPECT_EQ(std::system(("chattr -a '" + dir.file("GOODBYE.ANS") + "'").c_str()), 0);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device ");
+  EXPECT_EQ(last_row(r.output), "Got Error Code 72  at line 0  on device GOODBYE.ANS");
   EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain);
   EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "LIST.TXT",

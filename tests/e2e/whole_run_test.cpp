@@ -169,12 +169,12 @@ TEST_F(WholeRunTest, BadNodelistLinesEndTheRunAndKeepTheEarlierScreen) {
       {"FTSC",
        "NODELIST FTSC LIST.TXT 1:106\r\n",
        "Host,106,Net,City,Sysop,1-555-1234,9600,XA\r\n,5,Node,City,Sysop\r\n",
-       {"Bad line in FTSC-format nodelist:", "   ,5,Node,City,Sysop"},
+       {"Bad line in FTSC-format nodelist:", "   ,5,Node,City,Sysop", "(line 2 of LIST.TXT)"},
        1},
       {"Own format",
        "NODELIST VALE LIST.TXT\r\n",
        "One,555-1111,1:1/1,2400\r\nTwo,555-2222\r\n",
-       {"Bad line in VALE-format nodelist:", "   Two,555-2222"},
+       {"Bad line in VALE-format nodelist:", "   Two,555-2222", "(line 2 of LIST.TXT)"},
        1},
   };
   for (const Case& c : kCases) {
@@ -204,7 +204,7 @@ TEST_F(WholeRunTest, NumberBeyondSixteenBitsIsOverflow) {
   dir.write("LIST.TXT", "Host,106,Net,City,Sysop,1-555-1234,9600\r\n,40000,N,C,S,1-2,300\r\n");
   write_control("NODELIST FTSC LIST.TXT 106\r\n");
   EXPECT_EQ(run(), 2);
-  EXPECT_EQ(rows_of(console()).back(), "Got Error Code 6  at line 0  on device ");
+  EXPECT_EQ(rows_of(console()).back(), "Got Error Code 6  at line 0  on device LIST.TXT");
 }
 
 TEST_F(WholeRunTest, EntryGroupsAndRepeatedFiles) {
@@ -296,7 +296,7 @@ TEST_F(WholeRunTest, OutputFailuresLeaveTheEarlierScreen) {
   };
   const Case kCases[] = {
       {"Plain file on a full disk", "ASCIIOUTPUT /dev/full\r\n",
-       "Got Error Code 61  at line 0  on device "},
+       "Got Error Code 61  at line 0  on device /dev/full"},
       {"ANSI file in a missing directory", "ANSIOUTPUT NOWHERE\\GOODBYE.ANS\r\n",
        "Could not open file NOWHERE\\GOODBYE.ANS"},
       {"ANSI file that is a directory", "ANSIOUTPUT SUBDIR\r\n", "Could not open file SUBDIR"},
