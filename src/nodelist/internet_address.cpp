@@ -4,6 +4,7 @@
 
 #include "common/text.hpp"
 #include "nodelist/line_fields.hpp"
+#include "platform/ip_address.hpp"
 
 namespace vale {
 
@@ -35,18 +36,11 @@ std::optional<std::uint16_t> port_of(std::string_view text) {
 }
 
 // A host an internet flag gives: a host name, a dotted IPv4 address, or an IPv6 address in
-// brackets. Anything else (a word with a blank, a stray bracket) is no host a caller can use.
+// brackets. Anything else (a word with a blank, a stray bracket, brackets around what is no IPv6
+// address) is no host a caller can use.
 bool is_flag_host(std::string_view host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
-    std::string_view inner = host.substr(1, host.size() - 2);
-    if (inner.empty()) return false;
-    for (char c : inner) {
-      if (!is_digit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F') && c != ':' &&
-          c != '.') {
-        return false;
-      }
-    }
-    return true;
+    return is_ipv6_address(host.substr(1, host.size() - 2));
   }
   return is_host_name(host);
 }
@@ -106,6 +100,68 @@ bool is_dialable(std::string_view phone) {
   return false;
 }
 
+// What the internet flags of a board name: whether it has a usable ITN flag, the host of the
+// first ITN flag that gives one and of the first usable INA flag, and the port of the first ITN
+// flag that gives one.
+struct InternetFlags {
+  bool has_itn = false;
+  std::string_view itn_host;
+  std::string_view ina_host;
+  std::optional<std::uint16_t> port;
+};
+
+// Takes one flag of a board into `out`. A flag's name is the text before its first ":", its
+// value what follows; only ITN and INA, in any letter case, say how a board is reached.
+void take_flag(std::string_view flag, InternetFlags& out) {
+  const std::size_t colon = flag.find(':');
+  const std::string_view name = flag.substr(0, colon);
+  const std::string_view value =
+      colon == std::string_view::npos ? std::string_view() : flag.substr(colon + 1);
+  if (name.size() != 3) return;
+  const std::string upper = to_upper(name);
+  if (upper == "ITN") {
+    const FlagHostPort itn = read_itn_value(value);
+    if (!itn.usable) return;
+    out.has_itn = true;
+    if (out.itn_host.empty()) out.itn_host = itn.host;
+    if (!out.port) out.port = itn.port;
+  } else if (upper == "INA" && out.ina_host.empty() && is_flag_host(value)) {
+    out.ina_host = value;
+  }
+}
+
+// Reads the comma-separated flags text of a board.
+InternetFlags read_internet_flags(std::string_view flags) {
+  InternetFlags out;
+  for (std::string_view rest = flags;;) {
+    const std::size_t comma = rest.find(',');
+    take_flag(rest.substr(0, comma), out);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+// The host of a board that has an ITN flag: of that flag, else of its INA flag, else its system
+// name when that is a host name, else the address of a telephone field 000-a-b-c-d; nothing when
+// none of them gives one.
+std::optional<std::string> telnet_host(const InternetFlags& internet, std::string_view system_name,
+                                       std::string_view number) {
+  if (!internet.itn_host.empty()) return std::string(internet.itn_host);
+  if (!internet.ina_host.empty()) return std::string(internet.ina_host);
+  if (is_host_name(system_name)) return std::string(system_name);
+  return address_of_phone(number);
+}
+
+// The telephone field as a record stores a field: underscores and control characters made
+// blanks, trimmed.
+std::string telephone_number(std::string_view phone) {
+  std::string number;
+  store_field(number, phone, phone.size());
+  trim_blanks(number);
+  return number;
+}
+
 }  // namespace
 
 bool is_host_name(std::string_view text) {
@@ -145,55 +201,14 @@ bool is_host_name(std::string_view text) {
 
 void read_address(std::string_view flags, std::string_view system_name, std::string_view phone,
                   NodeRecord& record) {
-  bool has_itn = false;
-  std::string_view itn_host, ina_host;
-  std::optional<std::uint16_t> port;
-  std::string_view rest = flags;
-  while (!flags.empty()) {
-    std::size_t comma = rest.find(',');
-    std::string_view flag = rest.substr(0, comma);
-    // A flag's name is the text before its first ":", its value what follows.
-    const std::size_t colon = flag.find(':');
-    const std::string_view name = flag.substr(0, colon);
-    const std::string_view value =
-        colon == std::string_view::npos ? std::string_view() : flag.substr(colon + 1);
-    if (name.size() == 3) {
-      const std::string upper = to_upper(name);
-      if (upper == "ITN") {
-        FlagHostPort itn = read_itn_value(value);
-        if (itn.usable) {
-          has_itn = true;
-          if (itn_host.empty()) itn_host = itn.host;
-          if (!port) port = itn.port;
-        }
-      } else if (upper == "INA" && ina_host.empty() && is_flag_host(value)) {
-        ina_host = value;
-      }
-    }
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-
-  // The number as a record stores a field: underscores and control characters made blanks.
-  std::string number;
-  store_field(number, phone, phone.size());
-  trim_blanks(number);
+  const InternetFlags internet = read_internet_flags(flags);
+  const std::string number = telephone_number(phone);
   record.port = kTelnetPort;
-  if (has_itn) {
-    std::optional<std::string> host;
-    if (!itn_host.empty()) {
-      host = std::string(itn_host);
-    } else if (!ina_host.empty()) {
-      host = std::string(ina_host);
-    } else if (is_host_name(system_name)) {
-      host = std::string(system_name);
-    } else {
-      host = address_of_phone(number);
-    }
-    if (host) {
+  if (internet.has_itn) {
+    if (std::optional<std::string> host = telnet_host(internet, system_name, number)) {
       record.address_kind = AddressKind::kTelnet;
       record.address = std::move(*host);
-      record.port = port.value_or(kTelnetPort);
+      record.port = internet.port.value_or(kTelnetPort);
       return;
     }
   }

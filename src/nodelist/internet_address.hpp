@@ -14,9 +14,10 @@ namespace vale {
 // telephone field:
 // - a board with an ITN flag (ITN, ITN:port, ITN:host, ITN:host:port, flag names in any case) has
 //   a telnet address: the host of its ITN flag, else of its INA flag, else its system name when
-//   that is a host name, else the address of a telephone field 000-a-b-c-d; the port of its ITN
-//   flag, 23 when none gives one. A flag whose port is not a whole number from 1 to 65535 gives
-//   nothing;
+//   that is a host name, else the address of a telephone field 000-a-b-c-d; the port of its
+//   first ITN flag that gives one, 23 when none does. A flag whose port is not a whole number
+//   from 1 to 65535 gives nothing, and so does a host in brackets ("[2001:db8::7]:2323") that is
+//   no IPv6 address;
 // - a board without one but with a dialable number (a digit 1 to 9, not the 000- of a board
 //   that is reached over the internet) is reached by that number, whole;
 // - any other board cannot be reached: AddressKind::kNone.

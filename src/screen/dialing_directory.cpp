@@ -17,40 +17,40 @@ std::string line_safe(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
-std::string DialingDirectory::unique_name(std::string name, std::string_view node_number) {
-  if (taken_.insert(to_upper(name)).second) return name;
-  std::string with_node = name + " (" + std::string(node_number) + ")";
-  if (node_number.empty()) with_node = name;
-  for (int n = 1;; ++n) {
-    std::string candidate = n == 1 ? with_node : with_node + " (" + std::to_string(n) + ")";
-    if (taken_.insert(to_upper(candidate)).second) return candidate;
+// The host as SyncTERM hands it to the resolver: an IPv6 address without the brackets that
+// set it off from a port on the screen.
+std::string resolver_host(std::string host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
   }
+  return host;
 }
+
+}  // namespace
 
 void DialingDirectory::add(const NodeRecord& record, std::string& out) {
   if (record.address_kind != AddressKind::kTelnet) return;
-  const std::string node_number = line_safe(record.node_number);
-  std::string name = line_safe(record.name);
+  const std::string host = resolver_host(line_safe(record.address));
+  // A section without an address would be an entry that connects nowhere.
+  if (host.empty()) return;
+  const std::string node_number = section_text(record.node_number);
+  std::string name = section_text(record.name);
   if (name.empty()) name = node_number;
-  if (name.empty()) name = record.address;
+  if (name.empty()) name = section_text(host);
   out += "[";
-  out += unique_name(std::move(name), node_number);
+  out += names_.take(name, node_number);
   out += "]";
   out += kCrLf;
   out += "\tAddress=";
-  out += line_safe(record.address);
+  out += host;
   out += kCrLf;
-  if (record.port != kTelnetPort) {
-    out += "\tPort=";
-    out += std::to_string(record.port);
-    out += kCrLf;
-  }
+  out += "\tPort=";
+  out += std::to_string(record.port);
+  out += kCrLf;
   out += "\tConnectionType=Telnet";
   out += kCrLf;
   out += "\tComment=";
-  out += node_number;
+  out += line_safe(record.node_number);
   out += kCrLf;
   out += kCrLf;
 }

@@ -3,32 +3,28 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <unordered_set>
 
 #include "nodelist/node_record.hpp"
 #include "nodelist/work_file.hpp"
 #include "platform/file_system.hpp"
+#include "screen/section_names.hpp"
 
 namespace vale {
 
-// Builds the directory board by board, in screen order, keeping its section names unique.
+// Builds the directory board by board, in screen order, keeping its section names apart.
 class DialingDirectory {
  public:
   // Appends the section of `record` to `out` when the board has a telnet address:
-  //   [name]  Address=host  (Port=n when the port is not 23)  ConnectionType=Telnet  Comment=node
+  //   [name]  Address=host  Port=n  ConnectionType=Telnet  Comment=node
   // each key line indented by a tab, every line ended by CR LF, an empty line after the section.
-  // The name and node number are trimmed and their control characters made blanks. A name that an
-  // earlier section has (in any letter case) gets the node number in brackets, "Name (1:2/3)",
-  // and a number "(2)", "(3)" ... behind that when it is still taken; a board without a name is
-  // named by its node number, or else by its host.
+  // Every key is written, since SyncTERM takes a missing one from its own defaults (RLogin, port
+  // 513). The name is the board's name as SectionNames hands it out; a board without a name is
+  // named by its node number, or else by its host. An IPv6 host is written without its brackets,
+  // as the resolver reads it. The node number has its control characters made blanks.
   void add(const NodeRecord& record, std::string& out);
 
  private:
-  // Returns `name`, or the first of its variants that no section has yet, and takes it.
-  std::string unique_name(std::string name, std::string_view node_number);
-
-  std::unordered_set<std::string> taken_;  // section names in capitals
+  SectionNames names_;
 };
 
 // Writes the directory of every record of `work`, in record order, to `file`.

@@ -145,14 +145,20 @@ TEST_F(InternetLayoutTest, TqwnetByteForByteWithItsDialingDirectory) {
     EXPECT_EQ(keys["Comment"], b.node) << s.name;
     const std::size_t colon = b.address.find(':');
     EXPECT_EQ(keys["Address"], b.address.substr(0, colon)) << s.name;
-    if (colon == std::string::npos) {
-      EXPECT_EQ(s.keys.count("Port"), 0u) << s.name;
-    } else {
-      EXPECT_EQ(keys["Port"], b.address.substr(colon + 1)) << s.name;
-    }
-    EXPECT_EQ(s.name.substr(0, b.name.size()), b.name) << s.name;
+    EXPECT_EQ(keys["Port"], colon == std::string::npos ? "23" : b.address.substr(colon + 1))
+        << s.name;
+    // The name is the listed one, cut where a node number must fit into 30 bytes behind it.
+    EXPECT_LE(s.name.size(), 30u) << s.name;
+    const std::string name_part = s.name.substr(0, s.name.find(" (1337:"));
+    EXPECT_EQ(b.name.substr(0, name_part.size()), name_part) << s.name;
   }
   EXPECT_EQ(sections[0].name, "The Quantum Wormhole");
+  std::vector<std::string> wincor;
+  for (const IniSection& s : sections) {
+    if (s.name.rfind("WINCOR", 0) == 0) wincor.push_back(s.name);
+  }
+  EXPECT_EQ(wincor, (std::vector<std::string>{"WINCOR Headquarters BBS",
+                                              "WINCOR Headquarte (1337:3/219)"}));
 }
 
 TEST_F(InternetLayoutTest, Nodelist122ByteForByte) {
@@ -184,7 +190,7 @@ TEST_F(InternetLayoutTest, DialingDirectoryInTheModemLayout) {
   ASSERT_EQ(run(), 0) << console();
   EXPECT_EQ(file_bytes("GOODBYE.ASC"), plain);
   EXPECT_EQ(dir.read("SBBS/SYNCTERM.LST"),
-            "[Wormhole]\r\n\tAddress=bbs.erb.pw\r\n\tConnectionType=Telnet\r\n"
+            "[Wormhole]\r\n\tAddress=bbs.erb.pw\r\n\tPort=23\r\n\tConnectionType=Telnet\r\n"
             "\tComment=1337:1/101\r\n\r\n"
             "[Wormhole (1337:3/9)]\r\n\tAddress=wormhole.example.org\r\n\tPort=2323\r\n"
             "\tConnectionType=Telnet\r\n\tComment=1337:3/9\r\n\r\n");

@@ -51,7 +51,17 @@ TEST(InternetAddressTest, AddressRules) {
       {"PortOfALaterItn", "ITN,ITN:24", "murphys.se", "-Unpublished-", "T murphys.se:24"},
       {"HostOfTheFirstItnThatGivesOne", "ITN:first.example.org,ITN:second.example.org:2323", "B",
        "", "T first.example.org:2323"},
+      {"FirstItnPortWins", "ITN:2323,ITN:4000,INA:bbs.example.org", "B", "",
+       "T bbs.example.org:2323"},
+      {"FirstItnHostAndPortWin", "ITN:a.example.org:2323,ITN:b.example.org:4000", "B", "",
+       "T a.example.org:2323"},
+      {"HighestPort", "ITN:bbs.example.org:65535", "B", "", "T bbs.example.org:65535"},
+      {"HighestPortAlone", "ITN:65535,INA:bbs.example.org", "B", "", "T bbs.example.org:65535"},
       {"Ipv6InBrackets", "ITN:[2001:db8::7]:2323", "B", "", "T [2001:db8::7]:2323"},
+      {"Ipv6WithoutPort", "ITN:[::1]", "B", "", "T [::1]"},
+      {"Ipv6InIna", "ITN:2323,INA:[2001:db8::1.2.3.4]", "B", "", "T [2001:db8::1.2.3.4]:2323"},
+      {"Ipv6Longest", "ITN:[ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255]", "B", "",
+       "T [ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255]"},
       {"DottedAddressInIna", "ITN,INA:62.238.86.72", "HB3NOS", "Unpublished", "T 62.238.86.72"},
       // Where the host comes from when the flags name none.
       {"SystemNameIsAHostName", "CM,XA,ITN:60177", "binkd.kleinmann-haigerloch.de", "49-7474-91116",
@@ -83,10 +93,25 @@ TEST(InternetAddressTest, AddressRules) {
       {"Bad000Field", "ITN", "B", "000-300-1-2-3", "-"},
       {"All000IsNotAnAddress", "ITN", "B", "000-0-0-0-0", "-"},
       {"FlagsOfOtherNamesOnly", "ITX:bbs.example.org,IBN:bbs.example.org", "B", "", "-"},
+      {"ItnPortOneBeyondTheHighest", "ITN:65536,INA:bbs.example.org", "B", "", "-"},
+      {"ItnHostLabelEndingInAHyphen", "ITN:bbs-.example.org", "B", "", "-"},
+      // Brackets around what is no IPv6 address.
+      {"BracketsAroundDots", "ITN:[.:.]", "B", "", "-"},
+      {"BracketsAroundHexWithoutColons", "ITN:[abcdef]", "B", "", "-"},
+      {"BracketsAroundTooManyGroups", "ITN:[1:2:3:4:5:6:7:8:9]", "B", "", "-"},
+      {"BracketsAroundTwoRunsOfZeros", "ITN:[1::2::3]:2323", "B", "", "-"},
+      {"BracketsWithAZone", "ITN:[fe80::1%eth0]", "B", "", "-"},
+      {"BracketsEmpty", "ITN:[]", "B", "", "-"},
+      {"BracketNotClosed", "ITN:[2001:db8::7", "B", "", "-"},
+      {"BracketsInInaAroundNoAddress", "ITN:2323,INA:[zz::1]", "B", "", "-"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(reached(c.flags, c.system_name, c.phone), c.reached) << c.name;
   }
+  // A bracketed host longer than any IPv6 address, which the work file's field would cut.
+  std::string long_host = "[0";
+  for (int i = 0; i < 150; ++i) long_host += ":0";
+  EXPECT_EQ(reached("ITN:" + long_host + "]", "B", ""), "-");
 }
 
 TEST(InternetAddressTest, HostNames) {
@@ -101,6 +126,10 @@ TEST(InternetAddressTest, HostNames) {
       {"a.b", true},
       {"Retro32", false},           // one label
       {"-.sOUNDGARDEn.-", false},   // a hyphen at the ends of a label
+      {"bbs-.example.org", false},  // a hyphen at the end of a label
+      {"bbs.example-.org", false},
+      {"-bbs.example.org", false},  // or at its start
+      {"b-b-s.ex--ample.org", true},
       {"S/C_Tenerife", false},      // characters no host name has
       {"The Wrong.Number", false},  // a blank
       {"bbs..example.org", false},  // an empty label
