@@ -63,9 +63,11 @@ package: build
 	cmake --build --preset release --target package
 
 # Compiles and filters generated FTSC nodelists of 10,000 and 100,000 boards (boards per second
-# and peak resident memory of each pass); then whole runs of 100,000 and 1,000,000 boards as a
-# ratio to their durable floor and to `cat`, with their peak resident memory; then the search of
-# a ".###" series beside 10,000 files.
+# and peak resident memory of each pass); then whole runs of 100,000 and 1,000,000 boards, on
+# make bench's list and on one like a real list (Down, Hold and repeated boards), each beside its
+# durable floor and its job floor, with their peak resident memory; a paged run of 10,000 boards;
+# the internet layout's peak resident memory at 1,000,000 boards; then the search of a ".###"
+# series beside 10,000 files.
 bench:
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)

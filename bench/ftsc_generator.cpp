@@ -1,5 +1,7 @@
 #include "ftsc_generator.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -22,11 +24,37 @@ std::string telephone(int serial) {
          digits.substr(4);
 }
 
+// What a board line of a list like a real one is, by its place among every 100 board lines: 8
+// Down, 8 Hold and 13 that list the board before them again.
+enum class LineKind { kBoard, kDown, kHold, kRepeat };
+
+constexpr int kDownPlaces[] = {7, 19, 31, 43, 55, 67, 79, 91};
+constexpr int kHoldPlaces[] = {3, 15, 27, 39, 51, 63, 75, 87};
+constexpr int kRepeatPlaces[] = {5, 11, 17, 23, 29, 35, 41, 47, 53, 59, 71, 83, 95};
+
+template <std::size_t N>
+bool is_one_of(int place, const int (&places)[N]) {
+  return std::find(std::begin(places), std::end(places), place) != std::end(places);
+}
+
+LineKind kind_of(int serial, int node, Phones phones) {
+  if (phones != Phones::kListLike || node == 0) return LineKind::kBoard;
+  const int place = serial % 100;
+  if (is_one_of(place, kDownPlaces)) return LineKind::kDown;
+  if (is_one_of(place, kHoldPlaces)) return LineKind::kHold;
+  if (is_one_of(place, kRepeatPlaces)) return LineKind::kRepeat;
+  return LineKind::kBoard;
+}
+
 // Writes every line behind the first one.
-void write_lines(std::ostream& out, int boards, Phones phones) {
+ListCounts write_lines(std::ostream& out, int boards, Phones phones, bool telnet) {
+  ListCounts counts;
   out << ";A\r\n";
   out << "Zone,1,Generated_Zone,Anywhere,Zone_Coordinator,1-555-555-0001,9600,CM,XA\r\n";
   int serial = 0;
+  // The telephone number and address of the last board listed, which a repeat lists again.
+  std::string last_phone;
+  int last_address = -1;
   for (int n = 0; n < kSelectedNets; ++n) {
     const int net = kFirstNet + n;
     if (n % 10 == 0) {
@@ -41,6 +69,13 @@ void write_lines(std::ostream& out, int boards, Phones phones) {
     out << ";S Net " << net << "\r\n";
     const int count = boards_in_net(boards, n);
     for (int node = 0; node < count; ++node, ++serial) {
+      const LineKind kind = kind_of(serial, node, phones);
+      if (kind == LineKind::kDown || kind == LineKind::kHold) {
+        out << (kind == LineKind::kDown ? "Down," : "Hold,") << node << ",Board_" << serial
+            << "_of_Net_" << net << ",City_" << node % 300 << ",Sysop_" << serial << ","
+            << telephone(serial) << ",9600,CM,XA,INA:board" << serial << ".example.net,IBN\r\n";
+        continue;
+      }
       // Node 0 is the Host line itself; every 50th a Hub, every 17th a private board.
       if (node == 0) {
         out << "Host," << net;
@@ -51,32 +86,46 @@ void write_lines(std::ostream& out, int boards, Phones phones) {
       } else {
         out << "," << node;
       }
-      const bool repeats = phones == Phones::kSomeRepeated;
-      const int phone_serial = repeats && serial % 25 == 24 ? serial - 1 : serial;
+      const bool repeats = phones != Phones::kAllDistinct;
       const bool unpublished = repeats && node % 17 == 0 && node > 0;
+      std::string phone = "-Unpublished-";
+      int address = serial;
+      if (kind == LineKind::kRepeat) {
+        phone = last_phone;
+        address = last_address;
+      } else if (!unpublished) {
+        phone = telephone(repeats && serial % 25 == 24 ? serial - 1 : serial);
+      }
+      ++counts.records;
+      if (phone == "-Unpublished-" || phone != last_phone) ++counts.distinct_phones;
+      if (address != last_address) ++counts.distinct_addresses;
+      last_phone = phone;
+      last_address = address;
       out << ",Board_" << serial << "_of_Net_" << net << ",City_" << node % 300 << ",Sysop_"
-          << serial << "," << (unpublished ? "-Unpublished-" : telephone(phone_serial))
-          << ",9600,CM,XA";
+          << serial << "," << phone << ",9600,CM,XA";
       if (serial % 3 == 0) out << ",V32B,V42B";
       if (serial % 7 == 0) out << ",HST";
       if (serial % 11 == 0) out << ",MO";
-      out << ",INA:board" << serial << ".example.net,IBN\r\n";
+      out << ",INA:board" << address << ".example.net," << (telnet ? "ITN" : "IBN") << "\r\n";
       if (node % 100 == 99)
         out << "Down," << 9000 + node << ",Gone,Nowhere,Nobody,-Unpublished-,300\r\n";
     }
   }
   out << ";E End of the generated nodelist\r\n";
+  return counts;
 }
 
 }  // namespace
 
-void write_ftsc_nodelist(std::ostream& out, int boards, Phones phones, bool check_value) {
+ListCounts write_ftsc_nodelist(std::ostream& out, int boards, Phones phones, bool check_value,
+                               bool telnet) {
   std::ostringstream lines;
-  write_lines(lines, boards, phones);
+  const ListCounts counts = write_lines(lines, boards, phones, telnet);
   const std::string rest = lines.str();
   out << ";A Generated nodelist with " << boards << " boards";
   if (check_value) out << " : " << crc16(rest);
   out << "\r\n" << rest << "\x1a";
+  return counts;
 }
 
 std::vector<std::string> selected_net_specs() {

@@ -1,10 +1,11 @@
-// Times whole runs of the program on generated nodelists beside the durable floor of the same
-// work (durable_floor: read the nodelist, write both screens' bytes, flush them and rename them
-// into place) and beside `cat` of the same input and output bytes:
+// Times whole runs of the program on generated nodelists beside the two floors of the same work
+// (durable_floor: the durable floor, the least a safe replacement of both screens costs, and the
+// job floor, that and the least traffic of the work files the run's passes need):
 // full_run_bench BINARY FLOOR BOARDS...
-// Run, floor and cat take turns, round after round, and each ratio is the median of the ratios
-// of its rounds, so a machine that others share slows all three alike. Each run is a process of
-// its own, so its peak resident memory is its own.
+// Run, floor and job floor take turns, round after round, and each ratio is the median of the
+// ratios of its rounds, so a machine that others share slows all three alike. Each run is a
+// process of its own, so its peak resident memory is its own. Then a paged run of 10,000 boards
+// and the internet layout at 1,000,000 boards with NODUPE and a dialing directory.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -20,10 +21,12 @@
 #include <vector>
 
 #include "ftsc_generator.hpp"
+#include "nodelist/node_record.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vale::bench::ListCounts;
 using vale::bench::Phones;
 
 struct Measure {
@@ -33,9 +36,7 @@ struct Measure {
 };
 
 // Writes out whatever the last process left unwritten in the file system of `dir`, outside
-// any timing. Without it the copy `cat` makes (about 50 MB, never flushed) is written back while
-// the next process runs, and that process, the whole run, waits for it in its own flush: the
-// run's flush took twice as long after `cat` as after the floor.
+// any timing, so that no process waits in its own flush for what another left unwritten.
 void settle(const std::string& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
@@ -74,6 +75,14 @@ double median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// The spread of the rounds around their median: half the distance between the second lowest
+// and second highest value, as a share of the median.
+double spread(std::vector<double> values) {
+  if (values.size() < 4) return 0;
+  std::sort(values.begin(), values.end());
+  return (values[values.size() - 2] - values[1]) / 2 / median(values);
+}
+
 void write_own_nodelist(const std::string& path, int boards) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (int i = 0; i < boards; ++i) {
@@ -87,10 +96,12 @@ struct Scenario {
   std::string name;
   std::string control;
   std::string input;  // the nodelist the run reads
+  // The records of the work file after the compilation and after each filter pass.
+  std::vector<std::int64_t> records;
 };
 
-// The rounds of run, floor and cat for one scenario, and the line of the table. Returns false
-// when the run fails or a round's screens differ from the first run's.
+// The rounds of run, floor and job floor for one scenario, and the line of the table. Returns
+// false when the run fails or a round's screens differ from the first run's.
 bool measure(const Scenario& s, const std::string& dir, const std::string& binary,
              const std::string& floor_program, int boards, int rounds) {
   std::ofstream(dir + "/VALE.CTL", std::ios::binary) << s.control;
@@ -100,18 +111,23 @@ bool measure(const Scenario& s, const std::string& dir, const std::string& binar
     std::fprintf(stderr, "%s: exit status %d\n", s.name.c_str(), first.status);
     return false;
   }
-  // The floor writes the very bytes of the run's screens, taken from copies of them.
+  // The floors write as many bytes as the run's screens, from copies of them.
   fs::copy_file(dir + "/GOODBYE.ASC", dir + "/PLAIN.REF", fs::copy_options::overwrite_existing);
   fs::copy_file(dir + "/GOODBYE.ANS", dir + "/ANSI.REF", fs::copy_options::overwrite_existing);
   const std::vector<std::string> floor_argv = {floor_program, s.input,       "PLAIN.REF",
                                                "ANSI.REF",    "GOODBYE.ASC", "GOODBYE.ANS"};
-  const std::vector<std::string> cat_argv = {"cat", s.input, "GOODBYE.ASC", "GOODBYE.ANS"};
-  if (run_once(dir, floor_argv, console).status != 0) {
-    std::fprintf(stderr, "%s: the floor failed\n", s.name.c_str());
+  // The formatting pass and the rows each read the records once.
+  std::vector<std::string> job_argv = floor_argv;
+  job_argv.push_back(std::to_string(vale::kRecordSize));
+  job_argv.push_back("2");
+  for (std::int64_t count : s.records) job_argv.push_back(std::to_string(count));
+  if (run_once(dir, floor_argv, console).status != 0 ||
+      run_once(dir, job_argv, console).status != 0) {
+    std::fprintf(stderr, "%s: a floor failed\n", s.name.c_str());
     return false;
   }
 
-  std::vector<double> run_s, floor_s, cat_s, to_floor, to_cat;
+  std::vector<double> run_s, floor_s, job_s, to_floor, to_job;
   long peak_kib = first.peak_kib;
   for (int r = 0; r < rounds; ++r) {
     settle(dir);
@@ -126,23 +142,157 @@ bool measure(const Scenario& s, const std::string& dir, const std::string& binar
     settle(dir);
     Measure floor = run_once(dir, floor_argv, console);
     settle(dir);
-    Measure cat = run_once(dir, cat_argv, dir + "/copy.bin");
-    if (floor.status != 0 || cat.status != 0) return false;
+    Measure job = run_once(dir, job_argv, console);
+    if (floor.status != 0 || job.status != 0) return false;
     peak_kib = std::max(peak_kib, run.peak_kib);
     run_s.push_back(run.seconds);
     floor_s.push_back(floor.seconds);
-    cat_s.push_back(cat.seconds);
+    job_s.push_back(job.seconds);
     to_floor.push_back(run.seconds / floor.seconds);
-    to_cat.push_back(run.seconds / cat.seconds);
+    to_job.push_back(run.seconds / job.seconds);
   }
   const double in_mb = static_cast<double>(fs::file_size(dir + "/" + s.input)) / 1e6;
-  const double out_mb = static_cast<double>(fs::file_size(dir + "/GOODBYE.ASC") +
-                                            fs::file_size(dir + "/GOODBYE.ANS")) /
-                        1e6;
-  std::printf("%-26s %8d %7.1f %7.1f %8.1f %8.1f %8.2f %8.1f %6.2f %9.1f\n", s.name.c_str(), boards,
-              in_mb, out_mb, median(run_s) * 1e3, median(floor_s) * 1e3, median(to_floor),
-              median(cat_s) * 1e3, median(to_cat), static_cast<double>(peak_kib) / 1024.0);
+  const double out_mb =
+      static_cast<double>(fs::file_size(dir + "/PLAIN.REF") + fs::file_size(dir + "/ANSI.REF")) /
+      1e6;
+  std::printf("%-30s %8d %6.1f %6.1f %8.1f %8.1f %8.1f %7.2f %7.2f %6.1f%% %8.1f\n", s.name.c_str(),
+              boards, in_mb, out_mb, median(run_s) * 1e3, median(floor_s) * 1e3,
+              median(job_s) * 1e3, median(to_floor), median(to_job), spread(to_job) * 100,
+              static_cast<double>(peak_kib) / 1024.0);
   std::fflush(stdout);
+  return true;
+}
+
+std::string temporary_directory() {
+  char tmpl[] = "/tmp/valewriter-bench-XXXXXX";
+  return ::mkdtemp(tmpl);
+}
+
+std::string all_nets() {
+  std::string nets;
+  for (const std::string& net_text : vale::bench::selected_net_specs()) nets += " " + net_text;
+  return nets;
+}
+
+// The scenarios of the table at `boards` boards: make bench's list, with and without NODUPE and
+// the duplicate filter's worst case; a list like a real one; at 100,000 boards and fewer the
+// list unchecked and the program's own format.
+bool measure_size(const std::string& binary, const std::string& floor_program, int boards) {
+  const int rounds = boards >= 1000000 ? 5 : 11;
+  const std::string dir = temporary_directory();
+  ListCounts bench_list;
+  ListCounts distinct_list;
+  ListCounts real_list;
+  {
+    std::ofstream out(dir + "/NODELIST.001", std::ios::binary);
+    bench_list = vale::bench::write_ftsc_nodelist(out, boards);
+    std::ofstream distinct(dir + "/DISTINCT.001", std::ios::binary);
+    distinct_list = vale::bench::write_ftsc_nodelist(distinct, boards, Phones::kAllDistinct);
+    std::ofstream real(dir + "/REAL.001", std::ios::binary);
+    real_list = vale::bench::write_ftsc_nodelist(real, boards, Phones::kListLike);
+    // The same list as NODELIST.001 without a check value in its first line: not checked.
+    std::ofstream unchecked(dir + "/UNCHECK.001", std::ios::binary);
+    vale::bench::write_ftsc_nodelist(unchecked, boards, Phones::kSomeRepeated, false);
+  }
+  const std::string nets = all_nets();
+  const std::vector<std::string> nodes = vale::bench::some_node_numbers(boards, 100);
+  std::string excludes;
+  for (const std::string& node : nodes) excludes += "EXCLUDE " + node + "\r\n";
+  const std::string head = "BBSNAME Bench\r\n" + excludes;
+  // The exclusion pass keeps at most every record but those it names.
+  const auto excluded = [&nodes](const ListCounts& list) {
+    return list.records - static_cast<std::int64_t>(nodes.size());
+  };
+  const auto without_nodupe = [&](const ListCounts& list) {
+    return std::vector<std::int64_t>{list.records, excluded(list)};
+  };
+  const auto with_nodupe = [&](const ListCounts& list) {
+    return std::vector<std::int64_t>{list.records, excluded(list),
+                                     std::min(excluded(list), list.distinct_phones)};
+  };
+  std::vector<Scenario> scenarios = {
+      {"FTSC", head + "NODELIST FTSC NODELIST.001" + nets + "\r\n", "NODELIST.001",
+       without_nodupe(bench_list)},
+      {"FTSC, NODUPE", head + "NODUPE\r\nNODELIST FTSC NODELIST.001" + nets + "\r\n",
+       "NODELIST.001", with_nodupe(bench_list)},
+      {"FTSC, NODUPE, all distinct", head + "NODUPE\r\nNODELIST FTSC DISTINCT.001" + nets + "\r\n",
+       "DISTINCT.001", with_nodupe(distinct_list)},
+      {"list-like", head + "NODELIST FTSC REAL.001" + nets + "\r\n", "REAL.001",
+       without_nodupe(real_list)},
+      {"list-like, NODUPE", head + "NODUPE\r\nNODELIST FTSC REAL.001" + nets + "\r\n", "REAL.001",
+       with_nodupe(real_list)},
+  };
+  if (boards <= 100000) {
+    scenarios.push_back({"FTSC, not checked", head + "NODELIST FTSC UNCHECK.001" + nets + "\r\n",
+                         "UNCHECK.001", without_nodupe(bench_list)});
+    write_own_nodelist(dir + "/LIST.TXT", boards);
+    scenarios.push_back(
+        {"own format", "BBSNAME Bench\r\nNODELIST VALE LIST.TXT\r\n", "LIST.TXT", {boards}});
+  }
+  for (const Scenario& s : scenarios) {
+    if (!measure(s, dir, binary, floor_program, boards, rounds)) return false;
+  }
+  fs::remove_all(dir);
+  return true;
+}
+
+// A paged run: `boards` boards in pages of 7 rows, each run replacing the pages of the one
+// before it.
+bool measure_pages(const std::string& binary, int boards) {
+  const std::string dir = temporary_directory();
+  {
+    std::ofstream out(dir + "/NODELIST.001", std::ios::binary);
+    vale::bench::write_ftsc_nodelist(out, boards);
+  }
+  std::ofstream(dir + "/VALE.CTL", std::ios::binary)
+      << "BBSNAME Bench\r\nPAGEROWS 7\r\nNODELIST FTSC NODELIST.001" << all_nets() << "\r\n";
+  const std::string console = dir + "/console.txt";
+  if (run_once(dir, {binary}, console).status != 0) return false;
+  std::vector<double> run_s;
+  for (int r = 0; r < 11; ++r) {
+    settle(dir);
+    Measure run = run_once(dir, {binary}, console);
+    if (run.status != 0) return false;
+    run_s.push_back(run.seconds);
+  }
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("GOODBYE", 0) == 0) ++files;
+  }
+  std::printf("paged run, PAGEROWS 7: %d boards, %zu files, %.1f ms (spread %.1f%%)\n", boards,
+              files, median(run_s) * 1e3, spread(run_s) * 100);
+  std::fflush(stdout);
+  fs::remove_all(dir);
+  return true;
+}
+
+// The internet layout with NODUPE (the set of addresses) and a dialing directory (the set of
+// section names), every board with a telnet address of its own: its time and peak resident
+// memory.
+bool measure_internet(const std::string& binary, int boards) {
+  const std::string dir = temporary_directory();
+  {
+    std::ofstream out(dir + "/NODELIST.001", std::ios::binary);
+    vale::bench::write_ftsc_nodelist(out, boards, Phones::kAllDistinct, true, true);
+  }
+  std::ofstream(dir + "/VALE.CTL", std::ios::binary)
+      << "BBSNAME Bench\r\nLAYOUT INTERNET\r\nNODUPE\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n"
+      << "NODELIST FTSC NODELIST.001" << all_nets() << "\r\n";
+  const std::string console = dir + "/console.txt";
+  std::vector<double> run_s;
+  long peak_kib = 0;
+  for (int r = 0; r < 3; ++r) {
+    settle(dir);
+    Measure run = run_once(dir, {binary}, console);
+    if (run.status != 0) return false;
+    run_s.push_back(run.seconds);
+    peak_kib = std::max(peak_kib, run.peak_kib);
+  }
+  std::printf("internet layout, NODUPE, SYNCTERMOUTPUT: %d boards, %.1f ms, peak %.1f MiB\n",
+              boards, median(run_s) * 1e3, static_cast<double>(peak_kib) / 1024.0);
+  std::fflush(stdout);
+  fs::remove_all(dir);
   return true;
 }
 
@@ -155,48 +305,12 @@ int main(int argc, char** argv) {
   }
   const std::string binary = fs::absolute(argv[1]).string();
   const std::string floor_program = fs::absolute(argv[2]).string();
-  std::printf("%-26s %8s %7s %7s %8s %8s %8s %8s %6s %9s\n", "run (100 nets, 100 EXCLUDE)",
-              "boards", "in MB", "out MB", "run ms", "floor ms", "x floor", "cat ms", "x cat",
-              "peak MiB");
+  std::printf("%-30s %8s %6s %6s %8s %8s %8s %7s %7s %7s %8s\n", "run (100 nets, 100 EXCLUDE)",
+              "boards", "in MB", "out MB", "run ms", "floor ms", "job ms", "x floor", "x job",
+              "spread", "peak MiB");
   for (int a = 3; a < argc; ++a) {
-    const int boards = std::atoi(argv[a]);
-    const int rounds = boards >= 1000000 ? 5 : 11;
-    char tmpl[] = "/tmp/valewriter-bench-XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl);
-    {
-      std::ofstream out(dir + "/NODELIST.001", std::ios::binary);
-      vale::bench::write_ftsc_nodelist(out, boards);
-      std::ofstream distinct(dir + "/DISTINCT.001", std::ios::binary);
-      vale::bench::write_ftsc_nodelist(distinct, boards, Phones::kAllDistinct);
-      // The same list as NODELIST.001 without a check value in its first line: not checked.
-      std::ofstream unchecked(dir + "/UNCHECK.001", std::ios::binary);
-      vale::bench::write_ftsc_nodelist(unchecked, boards, Phones::kSomeRepeated, false);
-    }
-    std::string nets;
-    for (const std::string& net_text : vale::bench::selected_net_specs()) nets += " " + net_text;
-    std::string excludes;
-    for (const std::string& node : vale::bench::some_node_numbers(boards, 100)) {
-      excludes += "EXCLUDE " + node + "\r\n";
-    }
-    const std::string head = "BBSNAME Bench\r\n" + excludes;
-    std::vector<Scenario> scenarios = {
-        {"FTSC", head + "NODELIST FTSC NODELIST.001" + nets + "\r\n", "NODELIST.001"},
-        {"FTSC, NODUPE", head + "NODUPE\r\nNODELIST FTSC NODELIST.001" + nets + "\r\n",
-         "NODELIST.001"},
-        {"FTSC, NODUPE, all distinct",
-         head + "NODUPE\r\nNODELIST FTSC DISTINCT.001" + nets + "\r\n", "DISTINCT.001"},
-    };
-    if (boards <= 100000) {
-      scenarios.push_back(
-          {"FTSC, not checked", head + "NODELIST FTSC UNCHECK.001" + nets + "\r\n", "UNCHECK.001"});
-      write_own_nodelist(dir + "/LIST.TXT", boards);
-      scenarios.push_back(
-          {"own format", "BBSNAME Bench\r\nNODELIST VALE LIST.TXT\r\n", "LIST.TXT"});
-    }
-    for (const Scenario& s : scenarios) {
-      if (!measure(s, dir, binary, floor_program, boards, rounds)) return 1;
-    }
-    fs::remove_all(dir);
+    if (!measure_size(binary, floor_program, std::atoi(argv[a]))) return 1;
   }
+  if (!measure_pages(binary, 10000) || !measure_internet(binary, 1000000)) return 1;
   return 0;
 }

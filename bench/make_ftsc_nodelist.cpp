@@ -1,21 +1,37 @@
-// Writes a generated FTSC nodelist: make_ftsc_nodelist BOARDS FILE.
+// Writes a generated FTSC nodelist: make_ftsc_nodelist BOARDS FILE [list-like | all-distinct],
+// and prints how many records it gives a run, and how many of them NODUPE keeps.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "ftsc_generator.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_ftsc_nodelist BOARDS FILE\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: make_ftsc_nodelist BOARDS FILE [list-like | all-distinct]\n";
     return 2;
   }
+  using vale::bench::Phones;
+  Phones phones = Phones::kSomeRepeated;
+  if (argc == 4) {
+    const std::string kind = argv[3];
+    if (kind != "list-like" && kind != "all-distinct") {
+      std::cerr << "make_ftsc_nodelist: no list of the kind " << kind << "\n";
+      return 2;
+    }
+    phones = kind == "list-like" ? Phones::kListLike : Phones::kAllDistinct;
+  }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  vale::bench::write_ftsc_nodelist(out, std::atoi(argv[1]));
+  const vale::bench::ListCounts counts =
+      vale::bench::write_ftsc_nodelist(out, std::atoi(argv[1]), phones);
   out.close();
   if (!out) {
     std::cerr << "could not write " << argv[2] << "\n";
     return 1;
   }
+  std::cout << counts.records << " records, " << counts.distinct_phones
+            << " of distinct telephone numbers, " << counts.distinct_addresses
+            << " of distinct addresses\n";
   return 0;
 }
