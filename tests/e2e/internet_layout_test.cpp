@@ -196,6 +196,31 @@ TEST_F(InternetLayoutTest, DialingDirectoryInTheModemLayout) {
             "\tConnectionType=Telnet\r\n\tComment=1337:3/9\r\n\r\n");
 }
 
+// A board's name cannot make its section answer to another board's name in SyncTERM, and brackets
+// around what is no IPv6 address give no telnet address.
+TEST_F(InternetLayoutTest, DialingDirectoryOfHostileNamesAndHosts) {
+  dir.write("LIST.TXT",
+            "Evil|Good_BBS,Unpublished,1:1/1,9600,ITN:evil.example.org\r\n"
+            "Good_BBS,Unpublished,1:1/2,9600,ITN:good.example.org\r\n"
+            "Not_Six,Unpublished,1:1/3,9600,ITN:[.:.]\r\n"
+            "Six,Unpublished,1:1/4,9600,ITN:[2001:db8::7]:2323\r\n"
+            "good_bbs\x7f,Unpublished,1:1/5,9600,ITN:third.example.org\r\n");
+  write_control("LAYOUT INTERNET\r\nNODELIST VALE LIST.TXT\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_EQ(file_bytes("SYNCTERM.LST"),
+            "[Evil Good BBS]\r\n\tAddress=evil.example.org\r\n\tPort=23\r\n"
+            "\tConnectionType=Telnet\r\n\tComment=1:1/1\r\n\r\n"
+            "[Good BBS]\r\n\tAddress=good.example.org\r\n\tPort=23\r\n"
+            "\tConnectionType=Telnet\r\n\tComment=1:1/2\r\n\r\n"
+            "[Six]\r\n\tAddress=2001:db8::7\r\n\tPort=2323\r\n"
+            "\tConnectionType=Telnet\r\n\tComment=1:1/4\r\n\r\n"
+            "[good bbs (1:1/5)]\r\n\tAddress=third.example.org\r\n\tPort=23\r\n"
+            "\tConnectionType=Telnet\r\n\tComment=1:1/5\r\n\r\n");
+  const std::vector<Listed> boards = listed_boards(file_bytes("GOODBYE.ASC"));
+  ASSERT_EQ(boards.size(), 4u);
+  EXPECT_EQ(boards[2].address, "[2001:db8::7]:2323");
+}
+
 TEST_F(InternetLayoutTest, FailedRunsKeepAllThreeFiles) {
   struct Case {
     const char* name;
