@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     vale::SystemClock clock;
     std::unique_ptr<vale::Console> console = vale::make_stdout_console();
     vale::Host host{files, *console, clock};
-    status = vale::run(vale::command_tail_from_args(argc, argv), host);
+    status = vale::run(vale::read_command_line(argc, argv), host);
   } catch (...) {
     // Only the console itself failing to start gets here; there is nothing to report on.
   }

@@ -54,18 +54,28 @@ std::vector<std::string> usage_lines() {
       "files VALEWORK.001 and VALEWORK.002 are made in the current directory; every",
       "file named VALEWORK.* there is deleted at the start of a run.",
       "",
+      "  -q, --quiet     print only warnings and reports: nothing when all goes well,",
+      "                  so a nightly job mails only what needs a person",
+      "  --              the end of the options: valewriter -- -odd.ctl",
       "  -h, --help, /?  show this text and exit",
       "  --version       show the version line and exit",
       "",
       "Exit status: 0 the screen was written, 1 a fault in the control file or a",
-      "nodelist, 2 a file that could not be opened or another failure, 128 + n the",
-      "run was ended by signal n. After 1, 2 or 128 + n the earlier screen stays.",
+      "nodelist, 2 a file that could not be opened or another failure (or an unknown",
+      "option, when nothing is touched), 128 + n the run was ended by signal n.",
+      "After 1, 2 or 128 + n the earlier screen stays.",
       "",
       "The full reference: man valewriter",
   };
 }
 
+void refuse_unknown_option(Console& console, std::string_view word) {
+  write_line(console, "valewriter: unknown option " + std::string(word));
+  write_line(console, "Try 'valewriter --help'.");
+}
+
 void show_banner(Console& console) {
+  if (!console.shows_information()) return;
   console.set_banner_colour();
   console.line_end();
   console.line_end();
@@ -87,12 +97,9 @@ std::string pages_text(std::int64_t count) {
 }  // namespace
 
 void report_pages(Console& console, std::int64_t written, int page_rows, std::int64_t removed) {
-  console.line_end();
-  console.text("Wrote " + pages_text(written) + " of at most " + std::to_string(page_rows) +
-               (page_rows == 1 ? " row." : " rows."));
-  if (removed == 0) return;
-  console.line_end();
-  console.text("Removed " + pages_text(removed) + " of an earlier run.");
+  inform(console, "Wrote " + pages_text(written) + " of at most " + std::to_string(page_rows) +
+                      (page_rows == 1 ? " row." : " rows."));
+  if (removed > 0) inform(console, "Removed " + pages_text(removed) + " of an earlier run.");
 }
 
 void print_general_error_report(Console& console, const GeneralError& error) {
@@ -112,6 +119,7 @@ void print_open_failure_report(Console& console, const OpenFailure& failure) {
 
 void print_completion_report(Console& console, const std::string& time_of_day,
                              const std::string& date, float running_time) {
+  if (!console.shows_information()) return;
   console.line_end();
   console.line_end();
   write_line(console, "Compilation complete at " + time_of_day + " on " + date);

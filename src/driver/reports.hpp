@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/failure.hpp"
@@ -25,6 +26,9 @@ std::string version_line();
 // Returns the usage text that --help prints, one string a line.
 std::vector<std::string> usage_lines();
 
+// The refusal of a word of the command line that looks like an option and is none: the program,
+// the word, and where to look.
+void refuse_unknown_option(Console& console, std::string_view word);
 void show_banner(Console& console);
 void warn_no_nodes(Console& console);
 // The line after the gauge of a run with pages (PAGEROWS): "Wrote 24 pages of at most 7 rows.",

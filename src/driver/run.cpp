@@ -115,7 +115,14 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
 }  // namespace
 
 int run(std::string_view command_tail, Host& host) {
-  switch (request_of(command_tail)) {
+  CommandLine command_line;
+  command_line.request = request_of(command_tail);
+  command_line.command_tail = std::string(command_tail);
+  return run(command_line, host);
+}
+
+int run(const CommandLine& command_line, Host& host) {
+  switch (command_line.request) {
     case Request::kUsage:
       for (const std::string& line : usage_lines()) write_line(host.console, line);
       host.console.finish();
@@ -124,13 +131,18 @@ int run(std::string_view command_tail, Host& host) {
       write_line(host.console, version_line());
       host.console.finish();
       return kExitRequestShown;
+    case Request::kUnknownOption:
+      refuse_unknown_option(host.console, command_line.unknown_option);
+      host.console.finish();
+      return kExitUnknownOption;
     case Request::kRun:
       break;
   }
+  host.console.set_quiet(command_line.quiet);
   const float start_time = static_cast<float>(host.clock.seconds_since_midnight());
   Settings settings = init_settings();
   show_banner(host.console);
-  const std::string control_file_name = take_command_line(command_tail);
+  const std::string control_file_name = take_command_line(command_line.command_tail);
 
   int status = kExitScreenWritten;
   try {

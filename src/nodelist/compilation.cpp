@@ -18,7 +18,8 @@ std::size_t read_nodelist(const Settings& settings, std::size_t i, Host& host, W
   const std::string name = nodelist_name(entry);
   std::unique_ptr<InputFile> file = on_device(name, [&] { return host.files.open_input(name); });
   if (!file) throw OpenFailure{name};
-  host.console.line_end();
+  // The list's gauge goes on a row of its own.
+  if (host.console.shows_information()) host.console.line_end();
   if (entry.entry_type == 'F') {
     return read_ftsc_nodelist(*file, settings, i, host.console, work, &unreachable);
   }
@@ -55,9 +56,8 @@ std::int64_t compile_nodelists(const Settings& settings, Host& host, WorkFile& w
 }
 
 void report_unreachable(Console& console, std::int64_t count) {
-  console.line_end();
-  console.text("Filtering out " + std::to_string(count) + (count == 1 ? " board" : " boards") +
-               " without a telnet address or telephone number...");
+  inform(console, "Filtering out " + std::to_string(count) + (count == 1 ? " board" : " boards") +
+                      " without a telnet address or telephone number...");
 }
 
 }  // namespace vale

@@ -20,8 +20,7 @@ bool names_a_number(std::string_view phone) {
 
 void duplicate_filter(Host& host, WorkFile& work, Layout layout) {
   if (work.record_count() <= 1) return;
-  host.console.line_end();
-  host.console.text("Filtering out duplicate telephone numbers...");
+  inform(host.console, "Filtering out duplicate telephone numbers...");
   WorkFile kept(host.files, kSecondWorkFileName, work.record_size());
   if (layout == Layout::kInternet) {
     // Two entries of one board (its Host, Hub and node lines, or the board in two networks'

@@ -9,8 +9,7 @@
 namespace vale {
 
 void exclusion_filter(const Settings& settings, Host& host, WorkFile& work) {
-  host.console.line_end();
-  host.console.text("Filtering out excluded nodes...");
+  inform(host.console, "Filtering out excluded nodes...");
   WorkFile kept(host.files, kSecondWorkFileName, work.record_size());
   // Compared exactly, so a set of the trimmed entries answers for each record at once; the
   // entries stay in the settings while the filter runs, so the set holds views of them.

@@ -5,8 +5,7 @@
 namespace vale {
 
 int formatting_pass(Console& console, WorkFile& work) {
-  console.line_end();
-  console.text("Formatting...");
+  inform(console, "Formatting...");
   int node_width = 0;
   for (std::int64_t n = 1; n <= work.record_count(); ++n) {
     const std::string_view node_number =

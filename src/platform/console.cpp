@@ -30,6 +30,12 @@ bool is_smart_terminal() {
   return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
+// The user's wish for no colour at all: NO_COLOR set to anything but the empty string.
+bool colour_refused() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color != nullptr && *no_color != '\0';
+}
+
 }  // namespace
 
 void write_line(Console& console, std::string_view cp437) {
@@ -37,7 +43,13 @@ void write_line(Console& console, std::string_view cp437) {
   console.line_end();
 }
 
-TerminalConsole::TerminalConsole(std::FILE* out) : out_(out) {}
+void inform(Console& console, std::string_view cp437) {
+  if (!console.shows_information()) return;
+  console.line_end();
+  console.text(cp437);
+}
+
+TerminalConsole::TerminalConsole(std::FILE* out, bool colours) : out_(out), colours_(colours) {}
 
 void TerminalConsole::text(std::string_view cp437) {
   if (cp437.empty()) return;
@@ -72,6 +84,7 @@ void TerminalConsole::gauge(std::string_view row) {
 }
 
 void TerminalConsole::set_banner_colour() {
+  if (!colours_) return;
   std::fputs("\x1b[1;37;40m", out_);
   coloured_ = true;
   set_colour_reset_on_abrupt_end(::fileno(out_));
@@ -126,7 +139,7 @@ void TranscriptConsole::finish() {
 }
 
 std::unique_ptr<Console> make_stdout_console() {
-  if (is_smart_terminal()) return std::make_unique<TerminalConsole>(stdout);
+  if (is_smart_terminal()) return std::make_unique<TerminalConsole>(stdout, !colour_refused());
   return std::make_unique<TranscriptConsole>(std::cout);
 }
 

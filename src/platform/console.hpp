@@ -27,16 +27,29 @@ class Console {
   virtual void set_banner_colour() = 0;
   // Ends the run's output: the last row is printed and the terminal colour is reset.
   virtual void finish() = 0;
+
+  // Tells whether the console shows what only informs: the banner, the gauges, the rows of the
+  // phases and the completion report. A quiet console shows only warnings and reports, so a run
+  // that goes well prints nothing.
+  bool shows_information() const { return !quiet_; }
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+
+ private:
+  bool quiet_ = false;
 };
 
 // Writes `text` and a line end.
 void write_line(Console& console, std::string_view cp437);
 
-// A console on a terminal: UTF-8, colours, gauges redrawn in place, each cut to the terminal's
-// width so that it stays on one row.
+// Starts a row of information (a phase: "Formatting...") below the cursor's row, unless the
+// console is quiet.
+void inform(Console& console, std::string_view cp437);
+
+// A console on a terminal: UTF-8, colours (unless told to go without), gauges redrawn in place,
+// each cut to the terminal's width so that it stays on one row.
 class TerminalConsole : public Console {
  public:
-  explicit TerminalConsole(std::FILE* out);
+  explicit TerminalConsole(std::FILE* out, bool colours = true);
   void text(std::string_view cp437) override;
   void line_end() override;
   void bell() override;
@@ -46,6 +59,7 @@ class TerminalConsole : public Console {
 
  private:
   std::FILE* out_;
+  bool colours_;
   bool at_gauge_ = false;
   bool coloured_ = false;
 };
@@ -70,7 +84,8 @@ class TranscriptConsole : public Console {
 };
 
 // Returns the console for the process's standard output: a terminal console when it is a
-// terminal and TERM is set and not "dumb", a transcript console otherwise.
+// terminal and TERM is set and not "dumb", a transcript console otherwise. A terminal console
+// shows no colour when NO_COLOR is set and not empty (no-color.org).
 std::unique_ptr<Console> make_stdout_console();
 
 }  // namespace vale

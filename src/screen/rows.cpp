@@ -378,7 +378,7 @@ void write_rows(const Settings& settings, Console& console, WorkFile& work, int 
 
 void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
                 RowTarget& target) {
-  console.line_end();
+  if (console.shows_information()) console.line_end();
   const std::int64_t record_count = work.record_count();
   // One record buffer and one buffer per file's row, reused for every row.
   NodeRecord record;

@@ -104,6 +104,51 @@ TEST(CommandLineTest, OptionsAloneAskForTheUsageTextOrTheVersionLine) {
   }
 }
 
+// The words of the command line: options first, then the control file.
+TEST(CommandLineTest, OptionsComeBeforeTheControlFile) {
+  struct Case {
+    std::vector<const char*> argv;
+    Request request;
+    bool quiet;
+    const char* tail;
+    const char* unknown;
+  };
+  const Case kCases[] = {
+      {{"valewriter"}, Request::kRun, false, "", ""},
+      {{"valewriter", "-q"}, Request::kRun, true, "", ""},
+      {{"valewriter", "--quiet", "my.ctl"}, Request::kRun, true, "MY.CTL", ""},
+      {{"valewriter", "-Q", "two", "words"}, Request::kRun, true, "TWO WORDS", ""},
+      {{"valewriter", "my.ctl", "-q"}, Request::kRun, false, "MY.CTL -Q", ""},
+      {{"valewriter", "--", "-odd.ctl"}, Request::kRun, false, "-ODD.CTL", ""},
+      {{"valewriter", "-q", "--", "--help"}, Request::kRun, true, "--HELP", ""},
+      {{"valewriter", "--", "/?"}, Request::kRun, false, "/?", ""},
+      {{"valewriter", "--"}, Request::kRun, false, "", ""},
+      {{"valewriter", "/?"}, Request::kUsage, false, "/?", ""},
+      {{"valewriter", "-q", "/?"}, Request::kUsage, true, "/?", ""},
+      {{"valewriter", "--help"}, Request::kUsage, false, "", ""},
+      {{"valewriter", "-H"}, Request::kUsage, false, "", ""},
+      {{"valewriter", "--Help "}, Request::kUsage, false, "", ""},
+      {{"valewriter", "--help", "me"}, Request::kUsage, false, "", ""},
+      {{"valewriter", "-q", "--version"}, Request::kVersion, true, "", ""},
+      {{"valewriter", "--VERSION"}, Request::kVersion, false, "", ""},
+      {{"valewriter", "--hlep"}, Request::kUnknownOption, false, "", "--hlep"},
+      {{"valewriter", "-q", "-v", "--help"}, Request::kUnknownOption, true, "", "-v"},
+      {{"valewriter", "-help"}, Request::kUnknownOption, false, "", "-help"},
+      {{"valewriter", "-"}, Request::kUnknownOption, false, "", "-"},
+      {{"valewriter", "---"}, Request::kUnknownOption, false, "", "---"},
+      {{"valewriter", "./--help"}, Request::kRun, false, "./--HELP", ""},
+      {{"valewriter", "x", "--hlep"}, Request::kRun, false, "X --HLEP", ""},
+  };
+  for (const Case& c : kCases) {
+    const CommandLine line = read_command_line(static_cast<int>(c.argv.size()), c.argv.data());
+    const std::string shown = c.argv.size() > 1 ? c.argv[1] : "(none)";
+    EXPECT_EQ(line.request, c.request) << shown;
+    EXPECT_EQ(line.quiet, c.quiet) << shown;
+    EXPECT_EQ(line.command_tail, c.tail) << shown;
+    EXPECT_EQ(line.unknown_option, c.unknown) << shown;
+  }
+}
+
 TEST(UsageTest, FitsTheScreenAndNamesTheReference) {
   const std::vector<std::string> lines = usage_lines();
   for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
@@ -118,7 +163,7 @@ TEST(UsageTest, NamesEveryOutputAndEveryExitStatus) {
   for (const char* phrase :
        {"GOODBYE.ASC", "GOODBYE.ANS", "PAGEROWS", "SYNCTERMOUTPUT", "VALEWORK.001", "VALEWORK.002",
         "0 the screen was written", "1 a fault", "2 a file that could not be opened",
-        "128 + n the run was ended by signal n"}) {
+        "128 + n the run was ended by signal n", "-q, --quiet", "--  "}) {
     EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
   }
 }

@@ -239,5 +239,37 @@ TEST(TerminalTest, ReportStartsBelowTheGauge) {
   EXPECT_EQ(rows[gauge + 3], "Got Error Code 5  at line 0  on device VALE.CTL");
 }
 
+// NO_COLOR set and not empty: the run on a terminal sets no colour, and shows the same screen.
+TEST(TerminalTest, NoColorSetAndNotEmptyShowsNoColour) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* environment;
+    bool coloured;
+  };
+  const Case kCases[] = {
+      {"NO_COLOR=1", false}, {"NO_COLOR=no", false}, {"NO_COLOR=", true}, {"-u NO_COLOR", true}};
+  ScratchDir dir;
+  write_whole_run(dir);
+  std::vector<std::string> first_rows;
+  for (const Case& c : kCases) {
+    TerminalSession session(dir.path(),
+                            std::string("env ") + c.environment + " " + VALEWRITER_BINARY);
+    const std::string pane = session.wait_for("EXIT=", true);
+    const std::string run = pane.substr(0, pane.find("EXIT="));
+    // The pane shows an attribute (the banner's bright white) only where colour was set.
+    EXPECT_EQ(run.find("\x1b[") != std::string::npos, c.coloured) << c.environment << "\n" << run;
+    std::vector<std::string> rows = rows_of(session.wait_for("EXIT="));
+    ASSERT_EQ(rows_containing(rows, "EXIT=0"), 1) << c.environment << "\n" << pane;
+    // The same rows either way, the time of the run aside; each gauge stayed on its own row.
+    for (std::string& row : rows) {
+      if (row.find("Compilation complete") != std::string::npos) row.clear();
+      if (row.find("Running time") != std::string::npos) row.clear();
+    }
+    if (first_rows.empty()) first_rows = rows;
+    EXPECT_EQ(rows, first_rows) << c.environment;
+    EXPECT_EQ(rows_containing(rows, full_bar()), 4) << c.environment;
+  }
+}
+
 }  // namespace
 }  // namespace vale

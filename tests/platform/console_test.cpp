@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
 #include <sstream>
+#include <string>
 
 #include "common/progress.hpp"
 
@@ -46,6 +50,35 @@ TEST(TranscriptConsoleTest, GaugeLeftLastIsPrintedAtFinish) {
   console.finish();
   EXPECT_EQ(out.str().substr(0, 1), "G");
   EXPECT_EQ(out.str().back(), '\n');
+}
+
+// The bytes a terminal console writes for a banner, a gauge, a line and the end of the output.
+std::string terminal_bytes(bool colours) {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = ::open_memstream(&bytes, &size);
+  {
+    TerminalConsole console(stream, colours);
+    console.set_banner_colour();
+    console.gauge(progress_row("Reading Control File", 10, 10));
+    write_line(console, "Formatting...");
+    console.finish();
+  }
+  std::fclose(stream);
+  std::string shown(bytes, size);
+  std::free(bytes);
+  return shown;
+}
+
+TEST(TerminalConsoleTest, WithoutColoursNoColourIsSetOrReset) {
+  const std::string coloured = terminal_bytes(true);
+  EXPECT_EQ(coloured.rfind("\x1b[1;37;40m", 0), 0u) << coloured;
+  EXPECT_EQ(coloured.substr(coloured.size() - 4), "\x1b[0m");
+  const std::string plain = terminal_bytes(false);
+  EXPECT_FALSE(std::regex_search(plain, std::regex("\x1b\\[[0-9;]*m"))) << plain;
+  // The gauge is still redrawn in place, and cleared when text replaces it.
+  EXPECT_EQ(plain.rfind("\rReading Control File", 0), 0u) << plain;
+  EXPECT_NE(plain.find("\r\x1b[2KFormatting...\r\n"), std::string::npos) << plain;
 }
 
 }  // namespace
