@@ -53,4 +53,13 @@ Settings init_settings() {
   return s;
 }
 
+void complete_colours(Settings& s) {
+  for (std::string* colour :
+       {&s.our_name_color, &s.header_color, &s.border_color, &s.name_color, &s.num_digit_color,
+        &s.num_dash_color, &s.node_digit_color, &s.node_dash_color, &s.no_color, &s.yes_color,
+        &s.baud_color, &s.last_line_color}) {
+    *colour += s.background_color;
+  }
+}
+
 }  // namespace vale

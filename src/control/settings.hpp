@@ -99,4 +99,9 @@ struct Settings {
 // Returns a settings record with every field at its default.
 Settings init_settings();
 
+// Completes the twelve element colours of `settings` by appending `background_color` to each, so
+// that every colour is a whole sequence: done once, when the control file has been read, since a
+// BACKGROUND statement may follow the colour statements.
+void complete_colours(Settings& settings);
+
 }  // namespace vale

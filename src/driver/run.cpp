@@ -20,18 +20,15 @@
 #include "platform/gauge.hpp"
 #include "platform/output_set.hpp"
 #include "platform/signals.hpp"
-#include "screen/dialing_directory.hpp"
-#include "screen/footer.hpp"
-#include "screen/header.hpp"
-#include "screen/pages.hpp"
+#include "screen/encoding.hpp"
 #include "screen/rows.hpp"
-#include "screen/screen_files.hpp"
 
 namespace vale {
 
 namespace {
 
-// Reads the control file `name` line by line and applies every statement to the settings.
+// Reads the control file `name` line by line, applies every statement to the settings and then
+// completes their colours with the background the file chose.
 void read_control_file(const std::string& name, InputFile& control, Settings& settings,
                        Host& host) {
   LineReader reader(control);
@@ -48,6 +45,7 @@ void read_control_file(const std::string& name, InputFile& control, Settings& se
       apply_statement(settings, host, statement.keyword, statement.argument);
     }
   });
+  complete_colours(settings);
 }
 
 // The phases from the control file to the written screen. Every failure leaves by an exception;
@@ -71,38 +69,25 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
   // The dialing directory belongs to the same set: every file changes together or none does.
   OutputSet outputs(host.files, &work_dir_lock);
   ScreenOutputs screens(outputs, settings, control_file_name, host);
+  ScreenEncoding& screen = screens.open_screen();
   const bool paged = settings.page_rows > 0;
-  ScreenFiles& screen = screens.open(paged ? 1 : 0);
-  OutputFile* dialing_directory = nullptr;
-  if (!settings.syncterm_file_name.empty()) {
-    dialing_directory = &screens.open_other(settings.syncterm_file_name);
-  }
 
   if (work.record_count() < 1) warn_no_nodes(host.console);
-  const std::string date = host.clock.date();
-  write_header(settings, date, screen);
+  const ScreenText text = screen_text(settings, host.clock.date());
+  screen.header(text);
   if (settings.layout == Layout::kInternet) report_unreachable(host.console, unreachable);
   if (settings.exclude_count() > 0) exclusion_filter(settings, host, work);
   if (settings.no_dupe) duplicate_filter(host, work, settings.layout);
   int node_width = formatting_pass(host.console, work);
-  std::int64_t page_count = 0;
-  std::int64_t pages_removed = 0;
-  if (paged) {
-    // Every page holds two files open until the commit; a long list in short pages needs more
-    // than the usual limit of 1,024.
-    allow_most_open_files();
-    PagedScreen pages(settings, date, settings.page_rows, screen,
-                      [&screens](std::int64_t page) -> ScreenFiles& { return screens.open(page); });
-    write_rows(settings, host.console, work, node_width, pages);
-    page_count = pages.finish();
-    // Pages of an earlier run beyond the last go in the same commit, so that a board picking a
-    // page at random never shows a stale one.
-    pages_removed = screens.remove_pages_beyond(page_count);
-  } else {
-    write_rows(settings, host.console, work, node_width, screen);
-    write_footer(settings, screen);
-  }
-  if (dialing_directory) write_dialing_directory(work, *dialing_directory);
+  // Every page holds two files open until the commit; a long list in short pages needs more
+  // than the usual limit of 1,024.
+  if (paged) allow_most_open_files();
+  write_rows(host.console, work, node_width, screen);
+  screen.footer(text);
+  const std::int64_t page_count = screens.page_count();
+  // Pages of an earlier run beyond the last go in the same commit, so that a board picking a
+  // page at random never shows a stale one.
+  const std::int64_t pages_removed = paged ? screens.remove_pages_beyond(page_count) : 0;
 
   screens.finish();
   work.close();

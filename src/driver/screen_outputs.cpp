@@ -37,7 +37,21 @@ bool ScreenOutputs::names_one_of(const std::string& name,
   return false;
 }
 
-ScreenFiles& ScreenOutputs::open(std::int64_t page) {
+ScreenEncoding& ScreenOutputs::open_screen() {
+  if (settings_.page_rows > 0) {
+    pages_.emplace(settings_, settings_.page_rows,
+                   [this](std::int64_t page) -> ScreenEncoding& { return open(page); });
+    encodings_.add(*pages_);
+  } else {
+    encodings_.add(open(0));
+  }
+  if (!settings_.syncterm_file_name.empty()) {
+    encodings_.add(dialing_directory_.emplace(open_other(settings_.syncterm_file_name)));
+  }
+  return encodings_;
+}
+
+ScreenEncoding& ScreenOutputs::open(std::int64_t page) {
   std::string plain_name = settings_.ascii_file_name;
   std::string ansi_name = settings_.ansi_file_name;
   if (page > 0) {
@@ -54,7 +68,9 @@ ScreenFiles& ScreenOutputs::open(std::int64_t page) {
   OutputFile& ansi = outputs_.add(ansi_name);
   screen_names_.push_back(plain_name);
   screen_names_.push_back(ansi_name);
-  return screens_.emplace_back(ScreenFiles{plain, ansi});
+  screen_files_.push_back(&plain);
+  screen_files_.push_back(&ansi);
+  return screens_.emplace_back(settings_, plain, ansi);
 }
 
 OutputFile& ScreenOutputs::open_other(const std::string& name) {
@@ -98,10 +114,7 @@ std::int64_t ScreenOutputs::remove_pages_beyond(std::int64_t page_count) {
 }
 
 void ScreenOutputs::finish() {
-  for (ScreenFiles& screen : screens_) {
-    screen.plain.finish();
-    screen.ansi.finish();
-  }
+  for (OutputFile* file : screen_files_) file->finish();
   for (OutputFile* other : others_) other->finish();
 }
 

@@ -5,13 +5,17 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "control/settings.hpp"
 #include "platform/host.hpp"
 #include "platform/output_set.hpp"
-#include "screen/screen_files.hpp"
+#include "screen/dialing_directory.hpp"
+#include "screen/encoding.hpp"
+#include "screen/pages.hpp"
+#include "screen/screen_pair.hpp"
 
 namespace vale {
 
@@ -23,11 +27,20 @@ class ScreenOutputs {
   ScreenOutputs(const ScreenOutputs&) = delete;
   ScreenOutputs& operator=(const ScreenOutputs&) = delete;
 
+  // Makes every output the settings ask for and returns the one encoding of them all that the
+  // screen is written to: the pair of the one screen, or numbered pages (PAGEROWS) with page 1
+  // made, then the dialing directory when SYNCTERM names one. Throws what open and open_other
+  // throw. Called once.
+  ScreenEncoding& open_screen();
+
+  // Returns the number of pages written when the screen is in pages, else 0.
+  std::int64_t page_count() const { return pages_ ? pages_->page_count() : 0; }
+
   // Makes the pair of page `page` (1 and up), or for 0 the pair of the one screen, plain file
   // first: when both names name one file, the ANSI file is what stays. Throws OpenFailure naming
   // the file when a name leads to the control file, a nodelist of the run, a work file or a
   // further output, or the file cannot be made.
-  ScreenFiles& open(std::int64_t page);
+  ScreenEncoding& open(std::int64_t page);
 
   // Makes a further output of the run (the dialing directory), checked in the same way and
   // refused as well when it leads to a screen or page made so far.
@@ -52,10 +65,14 @@ class ScreenOutputs {
   const Settings& settings_;
   std::string control_file_name_;
   Host& host_;
-  std::deque<ScreenFiles> screens_;  // a deque, so that each pair stays where it was made
+  std::deque<ScreenPair> screens_;  // a deque, so that each pair stays where it was made
+  std::vector<OutputFile*> screen_files_;
   std::vector<std::string> screen_names_;
   std::vector<std::string> other_names_;
   std::vector<OutputFile*> others_;
+  EncodingSet encodings_;  // what open_screen returns
+  std::optional<PagedScreen> pages_;
+  std::optional<DialingDirectoryEncoding> dialing_directory_;
 };
 
 }  // namespace vale

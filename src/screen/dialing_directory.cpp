@@ -55,16 +55,10 @@ void DialingDirectory::add(const NodeRecord& record, std::string& out) {
   out += kCrLf;
 }
 
-void write_dialing_directory(WorkFile& work, OutputFile& file) {
-  DialingDirectory directory;
-  NodeRecord record;
-  std::string section;
-  for (std::int64_t n = 1; n <= work.record_count(); ++n) {
-    work.read(n, record);
-    section.clear();
-    directory.add(record, section);
-    file.write(section);
-  }
+void DialingDirectoryEncoding::board(const NodeRecord& record, int) {
+  section_.clear();
+  directory_.add(record, section_);
+  file_.write(section_);
 }
 
 }  // namespace vale

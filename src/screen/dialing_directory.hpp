@@ -5,8 +5,8 @@
 #include <string>
 
 #include "nodelist/node_record.hpp"
-#include "nodelist/work_file.hpp"
 #include "platform/file_system.hpp"
+#include "screen/encoding.hpp"
 #include "screen/section_names.hpp"
 
 namespace vale {
@@ -27,7 +27,21 @@ class DialingDirectory {
   SectionNames names_;
 };
 
-// Writes the directory of every record of `work`, in record order, to `file`.
-void write_dialing_directory(WorkFile& work, OutputFile& file);
+// The dialing directory as an encoding of the screen: a section for each board with a telnet
+// address, in screen order; it has no header and no footer.
+class DialingDirectoryEncoding : public ScreenEncoding {
+ public:
+  // Requires: `file` outlives the encoding.
+  explicit DialingDirectoryEncoding(OutputFile& file) : file_(file) {}
+
+  void header(const ScreenText&) override {}
+  void board(const NodeRecord& record, int node_width) override;
+  void footer(const ScreenText&) override {}
+
+ private:
+  OutputFile& file_;
+  DialingDirectory directory_;
+  std::string section_;  // reused from board to board
+};
 
 }  // namespace vale

@@ -1,7 +1,5 @@
 #include "screen/layout.hpp"
 
-#include "common/text.hpp"
-
 namespace vale {
 
 std::span<const std::size_t> column_widths(Layout layout) {
@@ -30,15 +28,6 @@ std::string separator_line(const BoxStyle& style, Layout layout) {
 
 std::string bottom_line(const BoxStyle& style, Layout layout) {
   return border_line(style, style.bottom_left, style.bottom_joint, style.bottom_right, layout);
-}
-
-void write_box_line(const Settings& settings, ScreenFiles& files,
-                    std::string (*line_of)(const BoxStyle&, Layout)) {
-  files.plain.write(line_of(box_style(kPlainBoxStyle), settings.layout));
-  files.plain.write(kCrLf);
-  files.ansi.write(settings.border_color);
-  files.ansi.write(line_of(ansi_box_style(settings), settings.layout));
-  files.ansi.write(kCrLf);
 }
 
 std::size_t centre_padding(std::string_view text) {

@@ -11,7 +11,6 @@
 
 #include "control/settings.hpp"
 #include "screen/box_styles.hpp"
-#include "screen/screen_files.hpp"
 
 namespace vale {
 
@@ -54,12 +53,6 @@ std::string border_line(const BoxStyle& style, char left, char joint, char right
 std::string top_line(const BoxStyle& style, Layout layout = Layout::kModem);
 std::string separator_line(const BoxStyle& style, Layout layout = Layout::kModem);
 std::string bottom_line(const BoxStyle& style, Layout layout = Layout::kModem);
-
-// Writes a box line of the settings' layout to both files: the plain file's in style 0, the ANSI
-// file's in the chosen style after the border colour, each ended by CR LF. `line_of` is top_line,
-// separator_line or bottom_line.
-void write_box_line(const Settings& settings, ScreenFiles& files,
-                    std::string (*line_of)(const BoxStyle&, Layout));
 
 // Returns the number of blanks that centre `text` on an 80-column line: (80 - length) / 2, cut
 // toward zero, a text of odd length thus standing one column left of true centre. A text of 80

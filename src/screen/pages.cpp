@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "common/text.hpp"
-#include "screen/footer.hpp"
-#include "screen/header.hpp"
+#include "screen/rows.hpp"
 
 namespace vale {
 
@@ -61,29 +60,30 @@ std::int64_t page_number_of(std::string_view name, std::string_view entry) {
   return number;
 }
 
-PagedScreen::PagedScreen(const Settings& settings, std::string date, int page_rows,
-                         ScreenFiles& first, OpenPage open_page)
+PagedScreen::PagedScreen(const Settings& settings, int page_rows, OpenPage open_page)
     : settings_(settings),
-      date_(std::move(date)),
       page_rows_(page_rows),
-      page_(&first),
-      open_page_(std::move(open_page)) {}
+      open_page_(std::move(open_page)),
+      page_(&open_page_(1)) {}
 
-ScreenFiles& PagedScreen::files_for(int rows) {
+void PagedScreen::header(const ScreenText& text) {
+  text_ = text;
+  page_->header(text_);
+}
+
+void PagedScreen::board(const NodeRecord& record, int node_width) {
+  const auto rows = static_cast<std::int64_t>(board_rows(settings_, record));
   if (rows_on_page_ > 0 && rows_on_page_ + rows > page_rows_) {
-    write_footer(settings_, *page_);
+    page_->footer(text_);
     ++page_number_;
     page_ = &open_page_(page_number_);
-    write_page_header(settings_, date_, *page_);
+    page_->header(text_);
     rows_on_page_ = 0;
   }
   rows_on_page_ += rows;
-  return *page_;
+  page_->board(record, node_width);
 }
 
-std::int64_t PagedScreen::finish() {
-  write_footer(settings_, *page_);
-  return page_number_;
-}
+void PagedScreen::footer(const ScreenText& text) { page_->footer(text); }
 
 }  // namespace vale

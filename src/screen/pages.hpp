@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "control/settings.hpp"
-#include "screen/screen_files.hpp"
+#include "screen/encoding.hpp"
 
 namespace vale {
 
@@ -34,52 +34,37 @@ std::string_view page_directory(std::string_view name);
 // when `entry` is no page of `name`.
 std::int64_t page_number_of(std::string_view name, std::string_view entry);
 
-// Where the rows of the boards go, board by board.
-class RowTarget {
+// Numbered pages of at most `page_rows` rows, each a whole screen of its own: the header, its
+// boards and the footer. A board is never split across two pages: a board that does not fit on
+// the page begun starts the next one, and a board of more rows than a page holds has a page of
+// its own (board_rows counts a board's rows).
+class PagedScreen : public ScreenEncoding {
  public:
-  virtual ~RowTarget() = default;
-  // Returns the files the next board's rows go to; the board takes `rows` rows.
-  virtual ScreenFiles& files_for(int rows) = 0;
-};
+  // Returns the encoding of page `page` (1 and up), its files created and empty; it outlives
+  // the screen. Throws what the creation throws.
+  using OpenPage = std::function<ScreenEncoding&(std::int64_t page)>;
 
-// One screen: every board's rows go to the same files.
-class SingleScreen : public RowTarget {
- public:
-  explicit SingleScreen(ScreenFiles& files) : files_(files) {}
-  ScreenFiles& files_for(int) override { return files_; }
+  // Opens page 1 at once.
+  // Requires: page_rows >= 1; `settings` outlives the screen.
+  PagedScreen(const Settings& settings, int page_rows, OpenPage open_page);
 
- private:
-  ScreenFiles& files_;
-};
+  // The header of page 1, kept for every later page.
+  void header(const ScreenText& text) override;
+  // Before a board that does not fit on the page begun: that page's footer, then the next page
+  // and its header.
+  void board(const NodeRecord& record, int node_width) override;
+  // The footer of the last page.
+  void footer(const ScreenText& text) override;
 
-// Numbered pages of at most `page_rows` rows. A board is never split across two pages: a board
-// that does not fit on the page begun starts the next one, and a board of more rows than a page
-// holds has a page of its own.
-class PagedScreen : public RowTarget {
- public:
-  // Returns the files of page `page` (2 and up), created and empty; they outlive the screen.
-  // Throws what the creation throws.
-  using OpenPage = std::function<ScreenFiles&(std::int64_t page)>;
-
-  // `first` is page 1, its header written by write_header, which completed the colours of
-  // `settings`; `date` is the date the header shows.
-  // Requires: page_rows >= 1; `settings` and `first` outlive the screen.
-  PagedScreen(const Settings& settings, std::string date, int page_rows, ScreenFiles& first,
-              OpenPage open_page);
-
-  // Before a board of `rows` rows: ends the page begun with the footer and begins the next one
-  // with the header when the board does not fit on it.
-  ScreenFiles& files_for(int rows) override;
-
-  // Writes the footer of the last page; returns the number of pages, at least 1.
-  std::int64_t finish();
+  // Returns the number of pages begun, at least 1.
+  std::int64_t page_count() const { return page_number_; }
 
  private:
   const Settings& settings_;
-  std::string date_;
   int page_rows_;
-  ScreenFiles* page_;
   OpenPage open_page_;
+  ScreenEncoding* page_;
+  ScreenText text_;
   std::int64_t page_number_ = 1;
   std::int64_t rows_on_page_ = 0;
 };

@@ -11,7 +11,6 @@
 #include "platform/gauge.hpp"
 #include "screen/box_styles.hpp"
 #include "screen/layout.hpp"
-#include "screen/pages.hpp"
 
 namespace vale {
 
@@ -370,49 +369,16 @@ void append_internet_ansi_rows(std::string& rows, const InternetRowPieces& p,
   }
 }
 
-void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
-                ScreenFiles& files) {
-  SingleScreen screen(files);
-  write_rows(settings, console, work, node_width, screen);
-}
-
-void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
-                RowTarget& target) {
+void write_rows(Console& console, WorkFile& work, int node_width, ScreenEncoding& screen) {
   if (console.shows_information()) console.line_end();
   const std::int64_t record_count = work.record_count();
-  // One record buffer and one buffer per file's row, reused for every row.
-  NodeRecord record;
-  std::string plain, ansi;
+  NodeRecord record;  // one record buffer, reused for every board
   Gauge gauge(console, "Writing Output Files");
-  // Each record's rows are put together in `plain` and `ansi` by `append_rows`, then written to
-  // the files the target gives for a board of that many rows.
-  auto write_each = [&](auto append_rows) {
-    for (std::int64_t i = 1; i <= record_count; ++i) {
-      gauge.show(record_count, i);
-      work.read(i, record);
-      plain.clear();
-      ansi.clear();
-      append_rows(record);
-      ScreenFiles& files = target.files_for(static_cast<int>(board_rows(settings, record)));
-      files.plain.write(plain);
-      files.ansi.write(ansi);
-    }
-  };
-  if (settings.layout == Layout::kInternet) {
-    const InternetRowPieces pieces(settings);
-    write_each([&](const NodeRecord& r) {
-      append_internet_plain_rows(plain, r, node_width);
-      append_internet_ansi_rows(ansi, pieces, r, node_width);
-    });
-    return;
+  for (std::int64_t i = 1; i <= record_count; ++i) {
+    gauge.show(record_count, i);
+    work.read(i, record);
+    screen.board(record, node_width);
   }
-  const AnsiRowPieces pieces(settings);
-  write_each([&](const NodeRecord& r) {
-    append_plain_row(plain, r, node_width);
-    plain += kCrLf;
-    append_ansi_row(ansi, pieces, r, node_width);
-    ansi += kCrLf;
-  });
 }
 
 }  // namespace vale

@@ -11,23 +11,14 @@
 #include "nodelist/node_record.hpp"
 #include "nodelist/work_file.hpp"
 #include "platform/console.hpp"
-#include "screen/pages.hpp"
-#include "screen/screen_files.hpp"
+#include "screen/encoding.hpp"
 
 namespace vale {
 
-// Ends the console row of "Formatting...", then writes one row per record of `work`, in record
-// order, to both files, drawing the "Writing Output Files" gauge before each row. `node_width` is
-// the length of the longest trimmed node number (the formatting pass). In the internet layout a
-// record whose address is longer than its column takes further rows.
-// Requires: write_header has completed the colours of `settings`.
-void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
-                ScreenFiles& files);
-
-// Writes the rows as above, each board's rows to the files `target` gives for them: one gauge
-// over every board, whatever the files.
-void write_rows(const Settings& settings, Console& console, WorkFile& work, int node_width,
-                RowTarget& target);
+// Ends the console row of "Formatting...", then hands `screen` every record of `work`, in record
+// order, drawing the "Writing Output Files" gauge before each board. `node_width` is the length
+// of the longest trimmed node number (the formatting pass).
+void write_rows(Console& console, WorkFile& work, int node_width, ScreenEncoding& screen);
 
 // Appends the plain row of `record` to `row`, without its line end: style 0, "o" or "-" marks,
 // the node column the trimmed node number left-aligned in a block of `node_width` characters (cut

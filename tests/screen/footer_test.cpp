@@ -1,4 +1,4 @@
-#include "screen/footer.hpp"
+#include "screen/encoding.hpp"
 
 #include <gtest/gtest.h>
 

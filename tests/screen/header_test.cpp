@@ -1,4 +1,4 @@
-#include "screen/header.hpp"
+#include "screen/encoding.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,23 +48,10 @@ TEST_F(HeaderTest, ExampleBoardAnsiFile) {
   }
 }
 
-TEST_F(HeaderTest, ColoursAreCompletedOnceInTheSettings) {
+TEST_F(HeaderTest, CompletedColoursAroundTheHeadings) {
   settings.header_color = "";  // a colour statement whose word was not a colour word
   settings.background_color = ";44m";
   write_header_only();
-  EXPECT_EQ(settings.header_color, ";44m");
-  EXPECT_EQ(settings.our_name_color, "\x1b[1;33;44m");
-  EXPECT_EQ(settings.border_color, "\x1b[1;37;44m");
-  EXPECT_EQ(settings.name_color, "\x1b[1;32;44m");
-  EXPECT_EQ(settings.num_digit_color, "\x1b[1;35;44m");
-  EXPECT_EQ(settings.num_dash_color, "\x1b[0;33;44m");
-  EXPECT_EQ(settings.node_digit_color, "\x1b[1;31;44m");
-  EXPECT_EQ(settings.node_dash_color, "\x1b[0;35;44m");
-  EXPECT_EQ(settings.no_color, "\x1b[0;31;44m");
-  EXPECT_EQ(settings.yes_color, "\x1b[1;33;44m");
-  EXPECT_EQ(settings.baud_color, "\x1b[1;34;44m");
-  EXPECT_EQ(settings.last_line_color, "\x1b[1;33;44m");
-  EXPECT_EQ(settings.background_color, ";44m");
   std::vector<std::string> lines = lines_of(ansi);
   ASSERT_GE(lines.size(), 13u);
   EXPECT_EQ(lines[0], "\x1b[44m");
@@ -78,7 +65,7 @@ TEST_F(HeaderTest, ColoursAreCompletedOnceInTheSettings) {
 TEST_F(HeaderTest, EmptyBackgroundStillWritesTheHeader) {
   settings.background_color = "";
   write_header_only();
-  EXPECT_EQ(settings.header_color, "\x1b[1;36");
+  EXPECT_EQ(completed.header_color, "\x1b[1;36");
   std::vector<std::string> lines = lines_of(ansi);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "\x1b[");

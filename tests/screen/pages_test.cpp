@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "nodelist/internet_address.hpp"
+#include "screen/rows.hpp"
 #include "screen/screen_fixture.hpp"
+#include "screen/screen_pair.hpp"
 
 namespace vale {
 namespace {
@@ -88,54 +91,55 @@ TEST(PageNameTest, PagesOfAnEarlierRunAreFoundByTheirNumber) {
   }
 }
 
-// Boards of so many rows each, written one line a row through a PagedScreen; each page's files
-// read back after the footer.
+// What a page was handed, in order: "header", each board's name, "footer".
+class RecordedPage : public ScreenEncoding {
+ public:
+  void header(const ScreenText&) override { parts.push_back("header"); }
+  void board(const NodeRecord& record, int) override { parts.emplace_back(trimmed(record.name)); }
+  void footer(const ScreenText&) override { parts.push_back("footer"); }
+
+  std::vector<std::string> parts;
+};
+
+// A board of the internet layout whose telnet address takes `rows` rows: pieces of 27
+// characters, each ending in a ".".
+NodeRecord board_of_rows(const std::string& name, int rows) {
+  NodeRecord r = board(name, "Unpublished", "1:1/1", "9600", false, false, false, false);
+  r.address_kind = AddressKind::kTelnet;
+  for (int row = 1; row < rows; ++row) r.address += std::string(26, 'a') + ".";
+  r.address += "bbs";
+  return r;
+}
+
 class PagedScreenTest : public ScreenFixture {
  protected:
-  ScreenFiles& open(std::int64_t number) {
-    const std::string n = std::to_string(number);
-    return pages_.emplace_back(
-        ScreenFiles{outputs_->add("P" + n + ".ASC"), outputs_->add("P" + n + ".ANS")});
-  }
-
-  // Returns, for each page, the board numbers on it in order.
-  std::vector<std::vector<int>> write_pages(int page_rows, const std::vector<int>& board_rows) {
-    pages_.clear();
-    outputs_ = std::make_unique<OutputSet>(files);
+  // Hands the boards through a PagedScreen of `page_rows` rows; returns what each page was
+  // handed.
+  std::vector<std::vector<std::string>> write_pages(int page_rows,
+                                                    const std::vector<NodeRecord>& boards) {
     settings = init_settings();
-    ScreenFiles& first = open(1);
-    write_header(settings, date, first);
-    PagedScreen screen(settings, date, page_rows, first,
-                       [this](std::int64_t n) -> ScreenFiles& { return open(n); });
-    std::vector<std::vector<int>> on_page;
-    for (std::size_t board = 0; board < board_rows.size(); ++board) {
-      ScreenFiles& target = screen.files_for(board_rows[board]);
-      for (std::size_t p = 0; p < pages_.size(); ++p) {
-        if (&pages_[p] != &target) continue;
-        on_page.resize(std::max(on_page.size(), p + 1));
-        on_page[p].push_back(static_cast<int>(board));
-      }
-      for (int row = 0; row < board_rows[board]; ++row) {
-        write_both(target, "board " + std::to_string(board) + "\r\n");
-      }
-    }
-    page_count = screen.finish();
-    page_plain.clear();
-    page_ansi.clear();
-    outputs_->commit();
-    for (std::int64_t n = 1; n <= page_count; ++n) {
-      page_plain.push_back(dir.read("P" + std::to_string(n) + ".ASC"));
-      page_ansi.push_back(dir.read("P" + std::to_string(n) + ".ANS"));
-    }
-    return on_page;
+    settings.layout = Layout::kInternet;
+    std::deque<RecordedPage> pages;
+    std::vector<std::int64_t> opened;
+    PagedScreen screen(settings, page_rows, [&](std::int64_t page) -> ScreenEncoding& {
+      opened.push_back(page);
+      return pages.emplace_back();
+    });
+    EXPECT_EQ(opened, std::vector<std::int64_t>{1}) << "page 1 is made at once";
+    const ScreenText text = screen_text(settings, date);
+    screen.header(text);
+    for (const NodeRecord& b : boards) screen.board(b, 5);
+    screen.footer(text);
+    page_count = screen.page_count();
+    std::vector<std::int64_t> numbers;
+    for (std::int64_t n = 1; n <= page_count; ++n) numbers.push_back(n);
+    EXPECT_EQ(opened, numbers) << "pages are made in order, one at a time";
+    std::vector<std::vector<std::string>> parts;
+    for (const RecordedPage& page : pages) parts.push_back(page.parts);
+    return parts;
   }
 
   std::int64_t page_count = 0;
-  std::vector<std::string> page_plain, page_ansi;
-
- private:
-  std::unique_ptr<OutputSet> outputs_;
-  std::deque<ScreenFiles> pages_;
 };
 
 TEST_F(PagedScreenTest, WholeBoardsOnPagesOfAtMostTheRows) {
@@ -143,56 +147,86 @@ TEST_F(PagedScreenTest, WholeBoardsOnPagesOfAtMostTheRows) {
     const char* name;
     int page_rows;
     std::vector<int> board_rows;
-    std::vector<std::vector<int>> pages;
+    std::vector<std::vector<std::string>> pages;
   };
+  const std::string H = "header", F = "footer";
   const Case kCases[] = {
       {"seven a page",
        7,
        std::vector<int>(16, 1),
-       {{0, 1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12, 13}, {14, 15}}},
-      {"exactly full", 2, {1, 1, 1, 1}, {{0, 1}, {2, 3}}},
-      {"one a page", 1, {1, 1, 1}, {{0}, {1}, {2}}},
-      {"all on one", 1000, {1, 1, 1}, {{0, 1, 2}}},
-      {"a board of two rows goes on to the next page", 3, {1, 1, 2, 1}, {{0, 1}, {2, 3}}},
-      {"continuation rows fill a page", 4, {2, 2, 2}, {{0, 1}, {2}}},
-      {"a board longer than a page has its own", 2, {1, 3, 1}, {{0}, {1}, {2}}},
-      {"a long board first", 1, {2, 1}, {{0}, {1}}},
+       {{H, "0", "1", "2", "3", "4", "5", "6", F},
+        {H, "7", "8", "9", "10", "11", "12", "13", F},
+        {H, "14", "15", F}}},
+      {"exactly full", 2, {1, 1, 1, 1}, {{H, "0", "1", F}, {H, "2", "3", F}}},
+      {"one a page", 1, {1, 1, 1}, {{H, "0", F}, {H, "1", F}, {H, "2", F}}},
+      {"all on one", 1000, {1, 1, 1}, {{H, "0", "1", "2", F}}},
+      {"a board of two rows goes on to the next page",
+       3,
+       {1, 1, 2, 1},
+       {{H, "0", "1", F}, {H, "2", "3", F}}},
+      {"continuation rows fill a page", 4, {2, 2, 2}, {{H, "0", "1", F}, {H, "2", F}}},
+      {"a board longer than a page has its own",
+       2,
+       {1, 3, 1},
+       {{H, "0", F}, {H, "1", F}, {H, "2", F}}},
+      {"a long board first", 1, {2, 1}, {{H, "0", F}, {H, "1", F}}},
+      {"no boards", 7, {}, {{H, F}}},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(write_pages(c.page_rows, c.board_rows), c.pages) << c.name;
+    std::vector<NodeRecord> boards;
+    for (std::size_t b = 0; b < c.board_rows.size(); ++b) {
+      boards.push_back(board_of_rows(std::to_string(b), c.board_rows[b]));
+      Settings internet = init_settings();
+      internet.layout = Layout::kInternet;
+      ASSERT_EQ(board_rows(internet, boards.back()), static_cast<std::size_t>(c.board_rows[b]));
+    }
+    EXPECT_EQ(write_pages(c.page_rows, boards), c.pages) << c.name;
     EXPECT_EQ(page_count, static_cast<std::int64_t>(c.pages.size())) << c.name;
   }
 }
 
-TEST_F(PagedScreenTest, EachPageIsHeaderRowsFooter) {
-  // The header and the footer as a single screen without rows has them: 15 lines, then 3.
-  write_screen();
-  auto after_header = [](const std::string& bytes) {
-    std::size_t end = 0;
-    for (int line = 0; line < 15; ++line) end = bytes.find("\r\n", end) + 2;
-    return end;
-  };
-  const std::string header = plain.substr(0, after_header(plain));
-  const std::string footer = plain.substr(header.size());
-  const std::string ansi_header = ansi.substr(0, after_header(ansi));
-  const std::string ansi_footer = ansi.substr(ansi_header.size());
-  ASSERT_EQ(lines_of(footer).size(), 4u);
-
-  write_pages(2, {1, 1, 1, 1, 1});
-  ASSERT_EQ(page_count, 3);
-  const char* const kRows[] = {"board 0\r\nboard 1\r\n", "board 2\r\nboard 3\r\n", "board 4\r\n"};
-  for (std::size_t p = 0; p < 3; ++p) {
-    EXPECT_EQ(page_plain[p], header + kRows[p] + footer) << p;
-    EXPECT_EQ(page_ansi[p], ansi_header + kRows[p] + ansi_footer) << p;
+TEST_F(PagedScreenTest, EachPageIsTheScreenOfItsBoards) {
+  const std::vector<NodeRecord> all = {
+      board("Board A", "503-555-1212", "1:105/41", "9600", true, false, true, false),
+      board("Board B", "503-555-1213", "1:105/42", "2400", false, false, false, false),
+      board("Board C", "503-555-1214", "1:105/43", "9600", true, true, true, true),
+      board("Board D", "503-555-1215", "1:105/44", "1200", false, true, false, false),
+      board("Board E", "503-555-1216", "1:105/45", "300", false, false, false, true)};
+  settings.form_feed_code = "\x0c";
+  settings.pause_code = "\x01";
+  settings.background_color = ";44m";
+  complete_colours(settings);
+  {
+    OutputSet outputs(files);
+    std::deque<ScreenPair> pages;
+    PagedScreen screen(settings, 2, [&](std::int64_t page) -> ScreenEncoding& {
+      const std::string n = std::to_string(page);
+      return pages.emplace_back(settings, outputs.add("P" + n + ".ASC"),
+                                outputs.add("P" + n + ".ANS"));
+    });
+    const ScreenText text = screen_text(settings, date);
+    screen.header(text);
+    for (const NodeRecord& b : all) screen.board(b, 8);
+    screen.footer(text);
+    ASSERT_EQ(screen.page_count(), 3);
+    outputs.commit();
   }
-}
 
-TEST_F(PagedScreenTest, NoBoardsIsOnePageWithoutRows) {
-  write_screen();
-  EXPECT_EQ(write_pages(7, {}), (std::vector<std::vector<int>>{}));
-  ASSERT_EQ(page_count, 1);
-  EXPECT_EQ(page_plain[0], plain);
-  EXPECT_EQ(page_ansi[0], ansi);
+  // Each page holds what the one screen of its boards holds, its colours completed once.
+  const std::vector<std::vector<NodeRecord>> on_page = {
+      {all[0], all[1]}, {all[2], all[3]}, {all[4]}};
+  for (std::size_t p = 0; p < on_page.size(); ++p) {
+    const std::string plain_page = dir.read("P" + std::to_string(p + 1) + ".ASC");
+    const std::string ansi_page = dir.read("P" + std::to_string(p + 1) + ".ANS");
+    settings = init_settings();
+    settings.form_feed_code = "\x0c";
+    settings.pause_code = "\x01";
+    settings.background_color = ";44m";
+    records = on_page[p];
+    write_screen();
+    EXPECT_EQ(plain_page, plain) << "page " << p + 1;
+    EXPECT_EQ(ansi_page, ansi) << "page " << p + 1;
+  }
 }
 
 }  // namespace

@@ -234,12 +234,13 @@ TEST(RowsGaugeTest, OneGaugePerRowCountingUp) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());
   OutputSet outputs(files);
-  ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
   Settings settings = init_settings();
+  complete_colours(settings);
+  ScreenPair screen(settings, outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS"));
   WorkFile work(files, kWorkFileName);
   for (int i = 0; i < 4; ++i) work.append(board("B", "1", "1:1/1", "300", 0, 0, 0, 0));
   RecordingConsole console;
-  write_rows(settings, console, work, 5, screen);
+  write_rows(console, work, 5, screen);
   EXPECT_EQ(console.events, (std::vector<std::string>{
                                 "\n", "[Writing Output Files 12]", "[Writing Output Files 25]",
                                 "[Writing Output Files 37]", "[Writing Output Files 50]"}));
@@ -248,7 +249,7 @@ TEST(RowsGaugeTest, OneGaugePerRowCountingUp) {
   WorkFile many(files, "VALEWORK.002");
   for (int i = 0; i < 200; ++i) many.append(board("B", "1", "1:1/1", "300", 0, 0, 0, 0));
   console.events.clear();
-  write_rows(settings, console, many, 5, screen);
+  write_rows(console, many, 5, screen);
   std::vector<std::string> expected = {"\n"};
   for (int bar = 0; bar <= 50; ++bar) {
     expected.push_back("[Writing Output Files " + std::to_string(bar) + "]");
@@ -257,7 +258,7 @@ TEST(RowsGaugeTest, OneGaugePerRowCountingUp) {
 
   WorkFile empty(files, "VALEWORK.003");
   console.events.clear();
-  write_rows(settings, console, empty, 0, screen);
+  write_rows(console, empty, 0, screen);
   EXPECT_EQ(console.events, std::vector<std::string>{"\n"});
 }
 

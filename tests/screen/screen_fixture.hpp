@@ -18,10 +18,9 @@
 #include "platform/console.hpp"
 #include "platform/file_system.hpp"
 #include "platform/output_set.hpp"
-#include "screen/footer.hpp"
-#include "screen/header.hpp"
+#include "screen/encoding.hpp"
 #include "screen/rows.hpp"
-#include "screen/screen_files.hpp"
+#include "screen/screen_pair.hpp"
 #include "support/scratch.hpp"
 #include "support/screen_bytes.hpp"
 
@@ -62,18 +61,22 @@ inline NodeRecord board(const std::string& name, const std::string& phone,
 class ScreenFixture : public ::testing::Test {
  protected:
   // Writes the whole screen for `records` as the run does (header, formatting pass, rows,
-  // footer), commits both files and reads them back into `plain`, `ansi` and their lines.
+  // footer) with the colours of `settings` completed, commits both files and reads them back
+  // into `plain`, `ansi` and their lines.
   void write_screen() {
     OutputSet outputs(files);
-    ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
+    completed = settings;
+    complete_colours(completed);
+    ScreenPair screen(completed, outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS"));
     {
       WorkFile work(files, kWorkFileName);
       if (settings.needs_addresses()) work.set_record_size(kLongRecordSize);
       for (const NodeRecord& r : records) work.append(r);
-      write_header(settings, date, screen);
+      const ScreenText text = screen_text(completed, date);
+      screen.header(text);
       node_width = formatting_pass(console, work);
-      write_rows(settings, console, work, node_width, screen);
-      write_footer(settings, screen);
+      write_rows(console, work, node_width, screen);
+      screen.footer(text);
     }
     ASSERT_TRUE(files.remove(kWorkFileName));
     commit_and_read(outputs);
@@ -83,8 +86,10 @@ class ScreenFixture : public ::testing::Test {
   // Writes the header alone to both files, commits them and reads them back.
   void write_header_only() {
     OutputSet outputs(files);
-    ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
-    write_header(settings, date, screen);
+    completed = settings;
+    complete_colours(completed);
+    ScreenPair screen(completed, outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS"));
+    screen.header(screen_text(completed, date));
     commit_and_read(outputs);
   }
 
@@ -99,6 +104,7 @@ class ScreenFixture : public ::testing::Test {
   ScratchDir dir;
   FileSystem files{dir.path(), dir.path()};
   Settings settings = init_settings();
+  Settings completed;  // `settings` with its colours completed, as the last screen was written
   std::string date = "03-07-1992";
   std::vector<NodeRecord> records;
   std::ostringstream console_out;

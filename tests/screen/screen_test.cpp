@@ -92,14 +92,16 @@ TEST_F(ScreenTest, FullPlainDeviceIsDiskFullAndTheEarlierAnsiStays) {
   dir.write("GOODBYE.ANS", "earlier ansi\r\n");
   ASSERT_EQ(::symlink("/dev/full", dir.file("GOODBYE.ASC").c_str()), 0);
   auto outputs = std::make_unique<OutputSet>(files);
-  ScreenFiles screen{outputs->add("GOODBYE.ASC"), outputs->add("GOODBYE.ANS")};
+  complete_colours(settings);
+  ScreenPair screen(settings, outputs->add("GOODBYE.ASC"), outputs->add("GOODBYE.ANS"));
+  const ScreenText text = screen_text(settings, date);
   int code = 0;
   try {
     WorkFile work(files, kWorkFileName);
     work.append(board("Example BBS", "503-555-1212", "1:105/42", "9600", 1, 0, 1, 0));
-    write_header(settings, date, screen);
-    write_rows(settings, console, work, 8, screen);
-    write_footer(settings, screen);
+    screen.header(text);
+    write_rows(console, work, 8, screen);
+    screen.footer(text);
     outputs->commit();
   } catch (const GeneralError& e) {
     code = e.code;
@@ -115,10 +117,13 @@ TEST_F(ScreenTest, ScreenDroppedBeforeCommitLeavesTheEarlierOne) {
   dir.write("GOODBYE.ANS", "earlier ansi\r\n");
   {
     OutputSet outputs(files);
-    ScreenFiles screen{outputs.add("GOODBYE.ASC"), outputs.add("GOODBYE.ANS")};
-    write_header(settings, date, screen);
-    write_footer(settings, screen);
-    screen.plain.finish();  // a failure after this point: the run ends before the commit
+    complete_colours(settings);
+    OutputFile& plain_file = outputs.add("GOODBYE.ASC");
+    ScreenPair screen(settings, plain_file, outputs.add("GOODBYE.ANS"));
+    const ScreenText text = screen_text(settings, date);
+    screen.header(text);
+    screen.footer(text);
+    plain_file.finish();  // a failure after this point: the run ends before the commit
   }
   EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain\r\n");
   EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi\r\n");
