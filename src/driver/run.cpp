@@ -50,8 +50,9 @@ void read_control_file(const std::string& name, InputFile& control, Settings& se
 
 // The phases from the control file to the written screen. Every failure leaves by an exception;
 // the files it had open are closed on the way out, the work files stay on disk and an earlier
-// goodbye screen stays as it was.
-void run_phases(const std::string& control_file_name, Settings& settings, Host& host,
+// goodbye screen stays as it was. Returns the signal that came while the screens went into
+// place, or 0.
+int run_phases(const std::string& control_file_name, Settings& settings, Host& host,
                 const DirectoryLock& work_dir_lock) {
   std::unique_ptr<InputFile> control =
       on_device(control_file_name, [&] { return host.files.open_input(control_file_name); });
@@ -79,9 +80,6 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
   if (settings.exclude_count() > 0) exclusion_filter(settings, host, work);
   if (settings.no_dupe) duplicate_filter(host, work, settings.layout);
   int node_width = formatting_pass(host.console, work);
-  // Every page holds two files open until the commit; a long list in short pages needs more
-  // than the usual limit of 1,024.
-  if (paged) allow_most_open_files();
   write_rows(host.console, work, node_width, screen);
   screen.footer(text);
   const std::int64_t page_count = screens.page_count();
@@ -91,10 +89,34 @@ void run_phases(const std::string& control_file_name, Settings& settings, Host& 
 
   screens.finish();
   work.close();
-  // The last moment a signal stops the run; once the screens go into place they all do.
-  check_interrupt();
   outputs.commit();
   if (paged) report_pages(host.console, page_count, settings.page_rows, pages_removed);
+  return outputs.signal_during_commit();
+}
+
+// Says what the repair of a commit that a crash interrupted in this directory did.
+void report_repair(Console& console, Repair repair) {
+  switch (repair) {
+    case Repair::kNone:
+      return;
+    case Repair::kRolledBack:
+      write_line(console, "An interrupted commit was undone: its files are as they were before.");
+      return;
+    case Repair::kCompleted:
+      write_line(console, "An interrupted commit was completed: its new files are in place.");
+      return;
+  }
+}
+
+// The report of a commit that could not be undone: the files left as the commit made them.
+void print_rollback_failure_report(Console& console, const RollbackFailure& failure) {
+  console.line_end();
+  console.line_end();
+  write_line(console, "ERROR!");
+  for (const std::string& name : failure.file_names) {
+    write_line(console, "Could not put back file " + name);
+  }
+  write_line(console, "The next run puts them back from " + std::string(kJournalName) + ".");
 }
 
 }  // namespace
@@ -130,13 +152,19 @@ int run(const CommandLine& command_line, Host& host) {
   const std::string control_file_name = take_command_line(command_line.command_tail);
 
   int status = kExitScreenWritten;
+  int signal_during_commit = 0;
   try {
     // Another run in this directory owns the work files: leave them alone.
     std::unique_ptr<DirectoryLock> lock = host.files.lock_work_dir();
     if (!lock) throw OpenFailure{kWorkFileName};
+    // A commit that a crash cut short is made whole before anything else is read.
+    report_repair(host.console, repair_interrupted_commit(host.files));
     host.files.delete_work_files();
-    run_phases(control_file_name, settings, host, *lock);
+    signal_during_commit = run_phases(control_file_name, settings, host, *lock);
     host.files.delete_work_files();
+  } catch (const RollbackFailure& failure) {
+    print_rollback_failure_report(host.console, failure);
+    status = kExitSystemError;
   } catch (const ControlFault& fault) {
     print_control_report(host.console, fault);
     status = kExitControlError;
@@ -163,6 +191,14 @@ int run(const CommandLine& command_line, Host& host) {
     if (end_time < start_time) end_time += 86400.0f;
     print_completion_report(host.console, host.clock.time_of_day(), host.clock.date(),
                             end_time - start_time);
+    // A signal that came once the screens were going into place ends nothing: they are in
+    // place, and the run says so.
+    if (signal_during_commit == 0) signal_during_commit = noted_signal();
+    if (signal_during_commit != 0) {
+      write_line(host.console, std::string(signal_name(signal_during_commit)) +
+                                   " came while the new files went into place; every one of them is in place.");
+      clear_noted_signal();
+    }
   }
   host.console.finish();
   return status;

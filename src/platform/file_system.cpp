@@ -39,9 +39,9 @@ int error_code_of_errno(int err) {
   }
 }
 
-namespace {
+void throw_errno(int err) { throw GeneralError{error_code_of_errno(err)}; }
 
-[[noreturn]] void throw_errno(int err) { throw GeneralError{error_code_of_errno(err)}; }
+namespace {
 
 // Tells whether a failed open means the file is missing, may not be opened, or is not a file of
 // the kind asked for: the run reports that it could not open it. Any other errno is a failure of
@@ -113,18 +113,16 @@ std::string parent_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
-namespace {
-
 std::string base_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Names under /dev and /proc stand for devices and descriptors; their links (/dev/stdout leads
-// to /proc/self/fd/1, which leads to "pipe:[...]") are not names of files to replace.
-bool is_device_name(const std::string& path) {
-  return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
-}
+namespace {
+
+// Names under /proc stand for the kernel's own objects; their links (/proc/self/fd/1 leads to
+// "pipe:[...]") are not names of files.
+bool is_kernel_name(const std::string& path) { return path.rfind("/proc/", 0) == 0; }
 
 // Returns the descriptor that /dev/stdout, /dev/fd/N or /proc/self/fd/N stands for, or -1.
 int descriptor_named(const std::string& path) {
@@ -153,7 +151,7 @@ int descriptor_named(const std::string& path) {
 std::string final_link_target(std::string path) {
   constexpr int kMaxLinks = 40;
   for (int links = 0; links <= kMaxLinks; ++links) {
-    if (is_device_name(path)) return path;
+    if (is_kernel_name(path)) return path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     std::string link(PATH_MAX, '\0');
@@ -197,14 +195,19 @@ std::size_t InputFile::read_at(std::int64_t position, char* buffer, std::size_t 
   return read_fully(fd_, position, buffer, count);
 }
 
-OutputFile::OutputFile(int fd, Kind kind, std::string temp_path, std::string target_path)
-    : fd_(fd), kind_(kind), temp_path_(std::move(temp_path)), target_path_(std::move(target_path)) {
+OutputFile::OutputFile(const FileSystem& files, int fd, Kind kind, std::string temp_path,
+                       std::string target_path)
+    : files_(files),
+      fd_(fd),
+      kind_(kind),
+      temp_path_(std::move(temp_path)),
+      target_path_(std::move(target_path)) {
   buffer_.reserve(1 << 16);
 }
 
 OutputFile::~OutputFile() {
   close_file();
-  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  if (!temp_path_.empty()) files_.remove_path(temp_path_);
 }
 
 void OutputFile::close_file() {
@@ -252,8 +255,8 @@ void OutputFile::finish() {
       int fd = fd_;
       fd_ = -1;
       if (::close(fd) != 0) throw_errno(errno);
-    } else if (::fsync(fd_) != 0) {
-      throw_errno(errno);
+    } else if (int err = files_.sync_file(fd_)) {
+      throw_errno(err);
     }
   });
   finished_ = true;
@@ -366,91 +369,162 @@ int open_direct(const std::string& path) {
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
     fd = ::fcntl(given, F_DUPFD_CLOEXEC, 3);
     if (fd < 0) throw_system_failure(errno);
-  } else {
-    fd = checked_open(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd < 0) return -1;
-    struct stat st {};
-    int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
-      int err = errno;
-      ::close(fd);
-      throw_system_failure(err);
-    }
+    return fd;
+  }
+  fd = checked_open(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd < 0) return -1;
+  struct stat st {};
+  int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw_system_failure(err);
+  }
+  // Swapped for another kind of file since it was looked at: only these are written in place.
+  if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) {
+    ::close(fd);
+    return -1;
   }
   return fd;
+}
+
+// Where an output goes: the name the links lead to, what lies there now, and its directory.
+struct OutputTarget {
+  std::string path;
+  bool exists = false;
+  struct stat st {};
+  struct stat dir {};
+};
+
+// Follows `path` through symbolic links as the kernel's protected-symlinks rule lets a process
+// follow them: a link in a shared directory (is_shared_directory) is followed only when it
+// belongs to the running user or to the directory's owner, so that no other user sharing the
+// directory can point the run at a file of its choice. Returns false when the name is refused: a
+// link the rule stops, links in a circle, or a directory that cannot be looked at.
+bool resolve_target(std::string path, OutputTarget& target) {
+  constexpr int kMaxLinks = 40;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    if (descriptor_named(path) >= 0) {
+      target.path = path;
+      return true;
+    }
+    if (::stat(parent_of(path).c_str(), &target.dir) != 0) return false;
+    if (::lstat(path.c_str(), &target.st) != 0) {
+      target.path = path;
+      return true;
+    }
+    if (!S_ISLNK(target.st.st_mode)) {
+      target.path = path;
+      target.exists = true;
+      return true;
+    }
+    if (is_shared_directory(target.dir) && target.st.st_uid != ::geteuid() &&
+        target.st.st_uid != target.dir.st_uid) {
+      return false;
+    }
+    std::string link(PATH_MAX, '\0');
+    ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return false;
+    link.resize(static_cast<std::size_t>(n));
+    // A relative link is relative to the directory that holds it.
+    path = link.front() == '/' ? link : parent_of(path) + "/" + link;
+  }
+  return false;
+}
+
+// Tells whether the owner of an existing file is one the run may keep for the file that replaces
+// it: the running user itself, or the owner of the directory it lies in.
+bool owner_may_stay(const OutputTarget& target) {
+  return target.st.st_uid == ::geteuid() || target.st.st_uid == target.dir.st_uid;
+}
+
+// Opens a named temporary beside `dir`'s entries, locked while this run writes it, so that the
+// clean-up of another run leaves it alone. Returns -1 when the directory refuses it.
+int open_named_temporary(const FileSystem& files, const std::string& dir, std::string& name) {
+  for (int attempt = 0;; ++attempt) {
+    name = dir + "/" + kTempPrefix + "XXXXXX";
+    int fd = checked_open(::mkostemp(name.data(), O_CLOEXEC));
+    if (fd < 0) return -1;
+    // A file system that cannot lock goes without. Taken between the creation and the lock by
+    // the clean-up of another run, the name is gone, and a new one is made.
+    struct stat mine {};
+    FileId named;
+    const bool taken = files.lock_file(fd) == EWOULDBLOCK;
+    const bool lost = ::fstat(fd, &mine) != 0 || files.identify(name, named) != 0 ||
+                      !(named == id_of(mine));
+    if (!(taken || lost) || attempt >= 100) return fd;
+    if (!lost) files.remove_path(name);
+    ::close(fd);
+  }
+}
+
+// Gives the new file on `fd` the owner, group and mode of the file it replaces, where the run
+// may: the owner and group only when owner_may_stay (root may set them; another user may keep a
+// group of its own), the set-user and set-group bits only with them.
+void keep_owner_and_mode(int fd, const OutputTarget& target, mode_t mode) {
+  if (target.exists && owner_may_stay(target) &&
+      (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid())) {
+    if (::fchown(fd, target.st.st_uid, target.st.st_gid) != 0) {
+      if (errno != EPERM) throw_system_failure(errno);
+      if (::fchown(fd, static_cast<uid_t>(-1), target.st.st_gid) != 0 && errno != EPERM) {
+        throw_system_failure(errno);
+      }
+    }
+  } else if (target.exists) {
+    mode &= 0777;
+  }
+  if (::fchmod(fd, mode) != 0) throw_system_failure(errno);
 }
 
 }  // namespace
 
 std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name) const {
-  // Through a symbolic link the file it points to is replaced; the link itself stays.
-  std::string target = final_link_target(host_path(dos_name));
-  if (target.empty()) return nullptr;
-  auto direct = [&target]() -> std::unique_ptr<OutputFile> {
-    int fd = open_direct(target);
+  OutputTarget target;
+  if (!resolve_target(host_path(dos_name), target)) return nullptr;
+  // A character device, a FIFO, a socket or a descriptor of the caller is written where it
+  // stands; anything else that exists must be a regular file, which is replaced whole.
+  if (descriptor_named(target.path) >= 0 ||
+      (target.exists && (S_ISCHR(target.st.st_mode) || S_ISFIFO(target.st.st_mode) ||
+                         S_ISSOCK(target.st.st_mode)))) {
+    int fd = open_direct(target.path);
     if (fd < 0) return nullptr;
-    return std::unique_ptr<OutputFile>(new OutputFile(fd, OutputFile::Kind::kDirect, "", target));
-  };
-  // Names under /dev are written as they stand, never renamed over.
-  if (is_device_name(target)) return direct();
-  struct stat st {};
+    return std::make_unique<OutputFile>(*this, fd, OutputFile::Kind::kDirect, "", target.path);
+  }
+  // Nothing is created among the kernel's names.
+  if (is_kernel_name(target.path)) return nullptr;
   mode_t mode = 0666;
-  bool existing = ::stat(target.c_str(), &st) == 0;
-  if (existing) {
-    if (S_ISDIR(st.st_mode)) return nullptr;
-    // A device or FIFO cannot be renamed over: write it directly.
-    if (!S_ISREG(st.st_mode)) return direct();
+  if (target.exists) {
+    if (!S_ISREG(target.st.st_mode)) return nullptr;
+    // In a shared directory a file of another user is that user's, not an earlier screen.
+    if (is_shared_directory(target.dir) && !owner_may_stay(target)) return nullptr;
     // A screen the run may not write is not replaced behind the operator's back either.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
-    mode = st.st_mode & 07777;
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
+    mode = target.st.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode &= ~mask;
   }
-  const std::string dir = parent_of(target);
+  const std::string dir = parent_of(target.path);
   std::unique_ptr<OutputFile> out;
   // An unnamed file vanishes with the process however it ends; it gets a name at commit, through
   // /proc/self/fd (or, for root, its descriptor alone), so without /proc it is not used.
   if (unnamed_temporaries() && (::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0)) {
     int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
-      out.reset(new OutputFile(fd, OutputFile::Kind::kUnnamed, "", target));
+      out = std::make_unique<OutputFile>(*this, fd, OutputFile::Kind::kUnnamed, "", target.path);
+      lock_file(fd);
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       if (checked_open(fd) < 0) return nullptr;
     }
   }
-  for (int attempt = 0; !out; ++attempt) {
-    std::string temp = dir + "/" + kTempPrefix + "XXXXXX";
-    int fd = checked_open(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!out) {
+    std::string name;
+    int fd = open_named_temporary(*this, dir, name);
     if (fd < 0) return nullptr;
-    out.reset(new OutputFile(fd, OutputFile::Kind::kNamed, temp, target));
-    // The lock tells a later run that the file is in use (a file system that cannot lock goes
-    // without). Taken between the creation and the lock by the clean-up of another run, the name
-    // is gone, and a new one is made.
-    struct stat mine {};
-    struct stat named {};
-    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    const bool lost = ::fstat(fd, &mine) != 0 || ::lstat(temp.c_str(), &named) != 0 ||
-                      mine.st_ino != named.st_ino || mine.st_dev != named.st_dev;
-    if ((taken || lost) && attempt < 100) {
-      if (lost) out->temp_path_.clear();
-      out.reset();
-    }
+    out = std::make_unique<OutputFile>(*this, fd, OutputFile::Kind::kNamed, name, target.path);
   }
-  if (out->kind_ == OutputFile::Kind::kUnnamed) ::flock(out->fd_, LOCK_EX | LOCK_NB);
-  // The new screen keeps the old one's owner and group where the run may set them (root may;
-  // another user may keep a group of its own), and its mode.
-  if (existing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
-    if (::fchown(out->fd_, st.st_uid, st.st_gid) != 0) {
-      if (errno != EPERM) throw_system_failure(errno);
-      if (::fchown(out->fd_, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) {
-        throw_system_failure(errno);
-      }
-    }
-  }
-  if (::fchmod(out->fd_, mode) != 0) throw_system_failure(errno);
+  keep_owner_and_mode(out->descriptor(), target, mode);
   return out;
 }
 
@@ -458,33 +532,31 @@ namespace {
 
 struct FileIdentity {
   bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
+  FileId id;
   std::string path;  // the resolved name where the file does not exist
 };
 
 FileIdentity identity_of(const std::string& host_path) {
-  FileIdentity id;
+  FileIdentity identity;
   std::string target = final_link_target(host_path);
   if (target.empty()) target = host_path;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    id.exists = true;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    return id;
+    identity.exists = true;
+    identity.id = id_of(st);
+    return identity;
   }
   char resolved[PATH_MAX];
   const std::string dir = parent_of(target);
-  id.path = ::realpath(dir.c_str(), resolved) != nullptr
-                ? std::string(resolved) + "/" + base_of(target)
-                : target;
-  return id;
+  identity.path = ::realpath(dir.c_str(), resolved) != nullptr
+                      ? std::string(resolved) + "/" + base_of(target)
+                      : target;
+  return identity;
 }
 
 bool same_identity(const FileIdentity& a, const FileIdentity& b) {
   if (a.exists != b.exists) return false;
-  if (a.exists) return a.device == b.device && a.inode == b.inode;
+  if (a.exists) return a.id == b.id;
   return a.path == b.path;
 }
 
@@ -506,13 +578,35 @@ bool FileSystem::is_work_file(std::string_view dos_name) const {
   for (const std::string& name : {path, final_link_target(path)}) {
     if (name.empty() || !is_work_file_name(base_of(name))) continue;
     struct stat dir {};
-    if (::stat(parent_of(name).c_str(), &dir) == 0 && dir.st_dev == work.st_dev &&
-        dir.st_ino == work.st_ino) {
-      return true;
-    }
+    if (::stat(parent_of(name).c_str(), &dir) == 0 && id_of(dir) == id_of(work)) return true;
   }
   return false;
 }
+
+int FileSystem::sync_file(int fd) const { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int FileSystem::name_descriptor(int fd, const std::string& path) const {
+  if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  // Without the capability that AT_EMPTY_PATH asks for, the descriptor's name in /proc serves.
+  const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0
+             ? 0
+             : errno;
+}
+
+int FileSystem::identify(const std::string& path, FileId& id) const {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno;
+  id = id_of(st);
+  return 0;
+}
+
+int FileSystem::remove_path(const std::string& path) const {
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int FileSystem::lock_file(int fd) const { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }
 
 int FileSystem::exchange(const std::string& a, const std::string& b) const {
   return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
@@ -531,8 +625,45 @@ int FileSystem::sync_directory(const std::string& dir) const {
   if (fd < 0) return errno;
   int err = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  // Some file systems cannot flush a directory and say so; their renames are as safe as they get.
-  return err == EINVAL || err == EROFS ? 0 : err;
+  return err;
+}
+
+int FileSystem::read_directory(const std::string& dir, std::vector<std::string>& names) const {
+  names.clear();
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return errno;
+  errno = 0;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  int err = errno;
+  ::closedir(d);
+  return err;
+}
+
+int FileSystem::create_file(const std::string& path, std::string_view bytes, int& fd) const {
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  if (int err = append_file(fd, bytes)) {
+    ::close(fd);
+    fd = -1;
+    ::unlink(path.c_str());
+    return err;
+  }
+  return 0;
+}
+
+int FileSystem::append_file(int fd, std::string_view bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
 }
 
 std::unique_ptr<RecordFile> FileSystem::create_record_file(std::string_view name) const {
@@ -561,17 +692,14 @@ bool FileSystem::rename(std::string_view from, std::string_view to) const {
 
 DirectoryLock::DirectoryLock(int fd) : fd_(fd) {
   struct stat st {};
-  if (::fstat(fd, &st) == 0) {
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
-  }
+  if (::fstat(fd, &st) == 0) id_ = id_of(st);
 }
 
 DirectoryLock::~DirectoryLock() { ::close(fd_); }
 
 bool DirectoryLock::covers(int fd) const {
   struct stat st {};
-  return ::fstat(fd, &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
+  return ::fstat(fd, &st) == 0 && id_of(st) == id_;
 }
 
 std::unique_ptr<DirectoryLock> FileSystem::lock_work_dir() const {

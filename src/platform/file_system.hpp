@@ -32,13 +32,27 @@ class InputFile : public ByteSource {
   std::int64_t length_;
 };
 
+class FileSystem;
+
+// Where a file lies: the device and inode that every name of one file shares.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
 // An output file of the goodbye screen. One that replaces a file is written to a temporary file
 // in the target's own directory (unnamed where the file system offers that, else a hidden
 // ".valewriter-" name locked while the run writes it) and is put in place only by the commit of
-// its OutputSet. A device, a FIFO or a descriptor the caller opened (/dev/fd/N) is written
-// directly. Destroyed uncommitted, it leaves no temporary file behind and the target as it was.
+// its OutputSet. A character device, a FIFO, a socket or a descriptor the caller opened
+// (/dev/stdout, /dev/fd/N) is written directly. Destroyed uncommitted, it leaves no temporary
+// file behind and the target as it was.
 class OutputFile {
  public:
+  enum class Kind { kDirect, kNamed, kUnnamed };
+  // Made by FileSystem::create_output, which opened `fd`.
+  OutputFile(const FileSystem& files, int fd, Kind kind, std::string temp_path,
+             std::string target_path);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -51,23 +65,30 @@ class OutputFile {
   // The name the run gave the file (an OutputSet gives it the name it was added by), which a
   // GeneralError of its writes names as its device; empty until then.
   const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
   // Tells whether the file is written directly rather than replacing its target.
   bool direct() const { return kind_ == Kind::kDirect; }
   // The host path of the file that the output replaces or writes.
   const std::string& target_path() const { return target_path_; }
 
- private:
-  friend class FileSystem;
-  friend class OutputSet;
-  enum class Kind { kDirect, kNamed, kUnnamed };
-  OutputFile(int fd, Kind kind, std::string temp_path, std::string target_path);
-  void flush();
+  // What the commit of the set works with: the open descriptor, and the temporary's name while
+  // it has one (a named temporary, or an unnamed one once the commit has linked it).
+  int descriptor() const { return fd_; }
+  const std::string& temporary_path() const { return temp_path_; }
+  // Gives the temporary the name `path`, which is removed with the output from then on.
+  void name_temporary(std::string path) { temp_path_ = std::move(path); }
+  // Lets go of the temporary's name: it now holds a target, or a file a repair needs.
+  void release_temporary() { temp_path_.clear(); }
+  // Closes the descriptor.
   void close_file();
 
+ private:
+  void flush();
+
+  const FileSystem& files_;
   int fd_;
   Kind kind_;
-  // The temporary file's name while it has one (a named temporary, or an unnamed one linked
-  // at commit); it is removed when the output goes.
+  // The temporary file's name while it has one; it is removed when the output goes.
   std::string temp_path_;
   std::string target_path_;
   std::string name_;
@@ -110,8 +131,7 @@ class DirectoryLock {
 
  private:
   int fd_;
-  std::uint64_t device_ = 0;
-  std::uint64_t inode_ = 0;
+  FileId id_;
 };
 
 // The file system as the run sees it: a working directory for relative names and a root for
@@ -168,15 +188,37 @@ class FileSystem {
 
   const std::string& work_dir() const { return work_dir_; }
 
- protected:
-  friend class OutputSet;
-  // The host calls of a commit, on host paths; each returns 0 or the errno value of its failure,
-  // so that a test can fail any of them on cue. exchange() swaps two names atomically and gives
-  // EINVAL where the file system cannot.
+  // The host calls of a commit (platform/output_set.hpp), on host paths and descriptors. Each
+  // returns 0 or the errno value of its failure, so that a test can fail any of them on cue, or
+  // stop there as a crash would and drop what was not flushed to disk.
+  //
+  // Flushes an open file to disk (fsync).
+  virtual int sync_file(int fd) const;
+  // Gives the unnamed file open on `fd` the name `path` (linkat).
+  virtual int name_descriptor(int fd, const std::string& path) const;
+  // Finds where `path` itself lies, a link not followed (lstat); ENOENT when nothing is there.
+  virtual int identify(const std::string& path, FileId& id) const;
+  // Removes the name `path` (unlink).
+  virtual int remove_path(const std::string& path) const;
+  // Takes the exclusive lock of the file or directory open on `fd` without waiting (flock);
+  // EWOULDBLOCK when another holds it.
+  virtual int lock_file(int fd) const;
+  // Swaps two names atomically; EINVAL where the file system cannot.
   virtual int exchange(const std::string& a, const std::string& b) const;
   virtual int rename_path(const std::string& from, const std::string& to) const;
+  // Gives the file `from` the second name `to` (link).
   virtual int link_path(const std::string& from, const std::string& to) const;
+  // Flushes a directory's entries to disk; EINVAL or EROFS where the file system cannot.
   virtual int sync_directory(const std::string& dir) const;
+  // Sets `names` to the entries of `dir`, without "." and "..".
+  virtual int read_directory(const std::string& dir, std::vector<std::string>& names) const;
+  // Creates the new file `path` with mode 0600, never through a link, writes `bytes` into it and
+  // sets `fd` to it, open for writing.
+  virtual int create_file(const std::string& path, std::string_view bytes, int& fd) const;
+  // Appends `bytes` to the file open on `fd`.
+  virtual int append_file(int fd, std::string_view bytes) const;
+
+ protected:
   // Tells whether output files may be unnamed temporaries; a test turns them off to see the
   // named ones.
   virtual bool unnamed_temporaries() const { return true; }

@@ -1,23 +1,21 @@
 #include "platform/output_set.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "common/failure.hpp"
 #include "platform/host_paths.hpp"
+#include "platform/signals.hpp"
 
 namespace vale {
 
 namespace {
-
-[[noreturn]] void throw_errno(int err) { throw GeneralError{error_code_of_errno(err)}; }
 
 // Returns a name for a new hidden file in `dir`, unlikely to be taken.
 std::string fresh_name(const std::string& dir) {
@@ -40,57 +38,251 @@ std::string fresh_name(const std::string& dir) {
 // Removes the temporary files of this program in `dir` that no run holds: a run locks each of
 // its temporaries while it lives, so one whose lock can be taken was left by a run that was
 // killed (or by an older version of the program, which did not lock them).
-void remove_stale_temporaries(const std::string& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return;
-  std::vector<std::string> candidates;
-  while (dirent* e = ::readdir(d)) {
-    if (std::string_view(e->d_name).rfind(kTempPrefix, 0) == 0) {
-      candidates.push_back(dir + "/" + e->d_name);
-    }
-  }
-  ::closedir(d);
-  for (const std::string& path : candidates) {
+void remove_stale_temporaries(const FileSystem& files, const std::string& dir) {
+  std::vector<std::string> names;
+  if (files.read_directory(dir, names) != 0) return;
+  for (const std::string& name : names) {
+    if (name.rfind(kTempPrefix, 0) != 0) continue;
+    const std::string path = dir + "/" + name;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-      ::unlink(path.c_str());
+    FileId named;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && files.lock_file(fd) == 0 &&
+        files.identify(path, named) == 0 && named == id_of(opened)) {
+      files.remove_path(path);
     }
     ::close(fd);
   }
 }
 
-// The directories of the targets of `done`, each once.
-template <typename Steps>
-std::vector<std::string> directories_of(const Steps& done) {
+bool is_unsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+// A file system without hard links (exFAT, a share without Unix extensions) says so thus.
+bool links_unsupported(int err) { return is_unsupported(err) || err == EPERM || err == EMLINK; }
+
+std::optional<FileId> id_at(const FileSystem& files, const std::string& path) {
+  FileId id;
+  if (files.identify(path, id) != 0) return std::nullopt;
+  return id;
+}
+
+// The directories of `paths`, each once, in the order first met.
+std::vector<std::string> directories_of(const std::vector<std::string>& paths) {
   std::vector<std::string> dirs;
-  for (const auto& step : done) {
-    std::string dir = parent_of(step.target);
+  for (const std::string& path : paths) {
+    std::string dir = parent_of(path);
     if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
   }
   return dirs;
 }
 
-bool is_unsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+// Flushes each directory's entries to disk; returns the first failure (a file system that
+// cannot flush a directory, and says so, is as safe as it gets).
+int sync_directories(const FileSystem& files, const std::vector<std::string>& dirs) {
+  for (const std::string& dir : dirs) {
+    int err = files.sync_directory(dir);
+    if (err != 0 && err != EINVAL && err != EROFS) return err;
+  }
+  return 0;
+}
 
 }  // namespace
 
-// One step of a commit that has been made, with what undoes it.
+// One step of a commit, as the journal names it: the target, the temporary that holds the new
+// file (empty for a removal), the name the old file goes to when it is set aside, and the
+// device and inode of the new file and of the old one (none where the target does not exist).
 struct OutputSet::Step {
-  enum class Kind {
-    kExchanged,    // the new file and the old one swapped names: `aside` holds the old one
-    kLinkedAside,  // the old file linked to `aside`, then the new one renamed over the target
-    kCreated,      // the new file renamed to a target that did not exist
-    kRemovedAside  // a file to remove renamed to `aside`
-  };
-  Kind kind;
+  std::string name;  // the output's name in the run, which a failure names; not journaled
   std::string target;
+  std::string temp;
   std::string aside;
+  std::optional<FileId> new_id;
+  std::optional<FileId> old_id;
 };
+
+namespace {
+
+using Step = OutputSet::Step;
+
+// The journal of a commit, one line a step, each name as its length, a colon and its bytes, so
+// that any byte of a name survives:
+//
+//   ValeWriter commit journal 1
+//   S <target> <temp> <aside> <new device:inode or -> <old device:inode or ->
+//   E                      (every step is listed: the journal is whole)
+//   C                      (every step was made and flushed: the commit is complete)
+constexpr std::string_view kJournalHeader = "ValeWriter commit journal 1\n";
+
+void put_name(std::string& out, const std::string& name) {
+  out += std::to_string(name.size()) + ":" + name + " ";
+}
+
+void put_id(std::string& out, const std::optional<FileId>& id) {
+  out += id ? std::to_string(id->device) + ":" + std::to_string(id->inode) : "-";
+}
+
+std::string journal_text(const std::vector<Step>& steps) {
+  std::string text(kJournalHeader);
+  for (const Step& step : steps) {
+    text += "S ";
+    put_name(text, step.target);
+    put_name(text, step.temp);
+    put_name(text, step.aside);
+    put_id(text, step.new_id);
+    text += " ";
+    put_id(text, step.old_id);
+    text += "\n";
+  }
+  return text + "E\n";
+}
+
+// Reads the decimal number at `at`, up to `stop`.
+bool take_number(std::string_view text, std::size_t& at, char stop, std::uint64_t& value) {
+  std::size_t end = text.find(stop, at);
+  if (end == std::string_view::npos || end == at || end - at > 20) return false;
+  value = 0;
+  for (std::size_t i = at; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  at = end + 1;
+  return true;
+}
+
+bool take_name(std::string_view text, std::size_t& at, std::string& name) {
+  std::uint64_t size = 0;
+  if (!take_number(text, at, ':', size) || size > text.size() - at) return false;
+  name = std::string(text.substr(at, size));
+  at += size;
+  if (at >= text.size() || text[at] != ' ') return false;
+  ++at;
+  return true;
+}
+
+bool take_id(std::string_view text, std::size_t& at, char stop, std::optional<FileId>& id) {
+  if (at < text.size() && text[at] == '-') {
+    at += 2;
+    id.reset();
+    return at <= text.size() && text[at - 1] == stop;
+  }
+  FileId found;
+  if (!take_number(text, at, ':', found.device) || !take_number(text, at, stop, found.inode)) {
+    return false;
+  }
+  id = found;
+  return true;
+}
+
+struct Journal {
+  bool whole = false;     // the E line was written: every step is listed
+  bool complete = false;  // the C line was written: every step was made
+  std::vector<Step> steps;
+};
+
+Journal parse_journal(std::string_view text) {
+  Journal journal;
+  if (text.substr(0, kJournalHeader.size()) != kJournalHeader) return journal;
+  std::size_t at = kJournalHeader.size();
+  while (at + 2 <= text.size() && text.substr(at, 2) == "S ") {
+    at += 2;
+    Step step;
+    if (!take_name(text, at, step.target) || !take_name(text, at, step.temp) ||
+        !take_name(text, at, step.aside) || !take_id(text, at, ' ', step.new_id) ||
+        !take_id(text, at, '\n', step.old_id)) {
+      return journal;
+    }
+    journal.steps.push_back(std::move(step));
+  }
+  journal.whole = text.substr(at, 2) == "E\n";
+  journal.complete = journal.whole && text.substr(at + 2) == "C\n";
+  return journal;
+}
+
+std::string journal_path(const FileSystem& files) {
+  return files.work_dir() + "/" + kJournalName;
+}
+
+// The journal of a commit under way, open until the commit ends.
+class JournalFile {
+ public:
+  explicit JournalFile(const FileSystem& files) : files_(files) {}
+  ~JournalFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  JournalFile(const JournalFile&) = delete;
+  JournalFile& operator=(const JournalFile&) = delete;
+
+  // Writes the journal and flushes it and its directory to disk.
+  void write(const std::vector<Step>& steps) {
+    const std::string path = journal_path(files_);
+    if (int err = files_.create_file(path, journal_text(steps), fd_)) throw_errno(err);
+    int err = files_.sync_file(fd_);
+    if (err == 0) err = sync_directories(files_, {files_.work_dir()});
+    if (err != 0) {
+      files_.remove_path(path);
+      throw_errno(err);
+    }
+  }
+  // Marks the journal complete: from here on the new set stands, whatever happens.
+  int mark_complete() {
+    int err = files_.append_file(fd_, "C\n");
+    return err != 0 ? err : files_.sync_file(fd_);
+  }
+
+ private:
+  const FileSystem& files_;
+  int fd_ = -1;
+};
+
+// Tells whether the name `path` holds the file `id`.
+bool holds(const FileSystem& files, const std::string& path, const std::optional<FileId>& id) {
+  if (!id || path.empty()) return false;
+  std::optional<FileId> found = id_at(files, path);
+  return found && *found == *id;
+}
+
+// Removes the names of a step other than its target that hold its new or its old file.
+void remove_spare_names(const FileSystem& files, const Step& step) {
+  for (const std::string* name : {&step.temp, &step.aside}) {
+    if (holds(files, *name, step.new_id) || holds(files, *name, step.old_id)) {
+      files.remove_path(*name);
+    }
+  }
+}
+
+// Puts each step back, the last first, by what its names hold now, so that it serves for a
+// commit that failed at any step and for one a crash cut short. Returns the targets that could
+// not be put back; their old files stay where they are.
+std::vector<std::string> put_back(const FileSystem& files, const std::vector<Step>& steps) {
+  std::vector<std::string> failed;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    if (step->old_id) {
+      if (!holds(files, step->target, step->old_id)) {
+        // Exchanged, the old file has the temporary's name; set aside, the aside name.
+        const std::string& from =
+            holds(files, step->temp, step->old_id) ? step->temp : step->aside;
+        if (!holds(files, from, step->old_id) || files.rename_path(from, step->target) != 0) {
+          failed.push_back(step->target);
+          continue;
+        }
+      }
+    } else if (holds(files, step->target, step->new_id) &&
+               files.remove_path(step->target) != 0) {
+      failed.push_back(step->target);
+      continue;
+    }
+    remove_spare_names(files, *step);
+  }
+  return failed;
+}
+
+std::vector<std::string> targets_of(const std::vector<Step>& steps) {
+  std::vector<std::string> targets;
+  for (const Step& step : steps) targets.push_back(step.target);
+  return targets;
+}
+
+}  // namespace
 
 OutputSet::OutputSet(const FileSystem& files, const DirectoryLock* held)
     : files_(files), held_(held) {}
@@ -111,19 +303,21 @@ void OutputSet::lock_directory_of(const std::string& target, std::string_view do
   }
   // The run's own lock on its working directory covers it already; any other is taken here. A
   // file system that cannot lock at all is written unlocked, as before locks were taken.
-  if ((held_ == nullptr || !held_->covers(fd)) && ::flock(fd, LOCK_EX | LOCK_NB) != 0 &&
-      errno == EWOULDBLOCK) {
+  if ((held_ == nullptr || !held_->covers(fd)) && files_.lock_file(fd) == EWOULDBLOCK) {
     throw OpenFailure{std::string(dos_name)};
   }
   locks_.push_back(std::move(lock));
-  remove_stale_temporaries(dir);
+  remove_stale_temporaries(files_, dir);
 }
 
 OutputFile& OutputSet::add(std::string_view dos_name) {
+  // Every output holds a file open until the commit; a long list in short pages needs more than
+  // the usual limit of 1,024.
+  if (outputs_.empty()) allow_most_open_files();
   std::unique_ptr<OutputFile> out =
       on_device(dos_name, [&] { return files_.create_output(dos_name); });
   if (!out) throw OpenFailure{std::string(dos_name)};
-  out->name_ = dos_name;
+  out->set_name(std::string(dos_name));
   if (!out->direct()) lock_directory_of(out->target_path(), dos_name);
   outputs_.push_back(std::move(out));
   return *outputs_.back();
@@ -137,111 +331,147 @@ void OutputSet::remove_at_commit(std::string_view dos_name) {
   removals_.push_back(std::move(target));
 }
 
-void OutputSet::put_in_place(OutputFile& out, std::vector<Step>& done) {
-  const std::string& target = out.target_path_;
-  const std::string dir = parent_of(target);
-  if (out.kind_ == OutputFile::Kind::kUnnamed && out.temp_path_.empty()) {
-    // The unnamed temporary gets a name beside its target for the rename.
-    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(out.fd_);
-    for (int attempt = 0; out.temp_path_.empty(); ++attempt) {
+// Names every temporary and lists the steps, each with what its target will hold just before
+// it (for two outputs naming one file, the second replaces the first).
+std::vector<OutputSet::Step> OutputSet::plan() {
+  std::vector<Step> steps;
+  std::vector<std::pair<std::string, std::optional<FileId>>> planned;
+  auto old_of = [&](const std::string& target) -> std::optional<FileId> {
+    for (auto it = planned.rbegin(); it != planned.rend(); ++it) {
+      if (it->first == target) return it->second;
+    }
+    return id_at(files_, target);
+  };
+  for (const auto& out : outputs_) {
+    if (out->direct()) continue;
+    const std::string dir = parent_of(out->target_path());
+    // The unnamed temporary gets a name beside its target, for the journal and the rename.
+    for (int attempt = 0; out->temporary_path().empty(); ++attempt) {
       std::string name = fresh_name(dir);
-      if (::linkat(out.fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
-          (errno != EEXIST && ::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, name.c_str(),
-                                       AT_SYMLINK_FOLLOW) == 0)) {
-        out.temp_path_ = name;
-      } else if (errno != EEXIST || attempt > 100) {
-        throw_errno(errno);
+      int err = files_.name_descriptor(out->descriptor(), name);
+      if (err == 0) {
+        out->name_temporary(name);
+      } else if (err != EEXIST || attempt > 100) {
+        throw_errno(err);
       }
     }
+    struct stat st {};
+    if (::fstat(out->descriptor(), &st) != 0) throw_errno(errno);
+    Step step{out->name(),          out->target_path(), out->temporary_path(),
+              fresh_name(dir),      id_of(st),          old_of(out->target_path())};
+    planned.emplace_back(step.target, step.new_id);
+    steps.push_back(std::move(step));
   }
-  const std::string temp = out.temp_path_;
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) != 0) {
-    if (int err = files_.rename_path(temp, target)) throw_errno(err);
-    out.temp_path_.clear();
-    done.push_back({Step::Kind::kCreated, target, ""});
-    return;
+  for (const std::string& target : removals_) {
+    std::optional<FileId> old = old_of(target);
+    if (!old) continue;
+    steps.push_back(Step{"", target, "", fresh_name(parent_of(target)), std::nullopt, old});
+    planned.emplace_back(target, std::nullopt);
   }
-  int err = files_.exchange(temp, target);
-  if (err == 0) {
-    out.temp_path_.clear();
-    done.push_back({Step::Kind::kExchanged, target, temp});
-    return;
-  }
-  if (!is_unsupported(err)) throw_errno(err);
-  // Without an exchange, a second name keeps the old file until the commit has succeeded.
-  std::string aside;
-  for (int attempt = 0; aside.empty(); ++attempt) {
-    std::string name = fresh_name(dir);
-    err = files_.link_path(target, name);
-    if (err == 0) {
-      aside = name;
-    } else if (err != EEXIST || attempt > 100) {
-      throw_errno(err);
-    }
-  }
-  if ((err = files_.rename_path(temp, target)) != 0) {
-    ::unlink(aside.c_str());
-    throw_errno(err);
-  }
-  out.temp_path_.clear();
-  done.push_back({Step::Kind::kLinkedAside, target, aside});
+  return steps;
 }
 
-void OutputSet::remove_aside(const std::string& target, std::vector<Step>& done) {
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) != 0) return;
-  const std::string dir = parent_of(target);
-  for (int attempt = 0;; ++attempt) {
-    std::string aside = fresh_name(dir);
-    if (::lstat(aside.c_str(), &st) == 0 && attempt < 100) continue;
-    if (int err = files_.rename_path(target, aside)) throw_errno(err);
-    done.push_back({Step::Kind::kRemovedAside, target, aside});
+void OutputSet::put_in_place(const Step& step) {
+  if (!step.new_id) {
+    if (int err = files_.rename_path(step.target, step.aside)) throw_errno(err);
     return;
   }
+  if (!step.old_id) {
+    if (int err = files_.rename_path(step.temp, step.target)) throw_errno(err);
+    return;
+  }
+  if (exchange_works_) {
+    int err = files_.exchange(step.temp, step.target);
+    if (err == 0) return;
+    if (!is_unsupported(err)) throw_errno(err);
+    exchange_works_ = false;
+  }
+  // Without an exchange, a second name keeps the old file until the commit has succeeded: a
+  // link where the file system has them, else the old file renamed aside.
+  if (links_work_) {
+    int err = files_.link_path(step.target, step.aside);
+    if (err != 0 && !links_unsupported(err)) throw_errno(err);
+    if (err != 0) links_work_ = false;
+  }
+  if (!links_work_) {
+    if (int err = files_.rename_path(step.target, step.aside)) throw_errno(err);
+  }
+  if (int err = files_.rename_path(step.temp, step.target)) throw_errno(err);
 }
 
-void OutputSet::roll_back(const std::vector<Step>& done) {
-  for (auto step = done.rbegin(); step != done.rend(); ++step) {
-    switch (step->kind) {
-      case Step::Kind::kExchanged:
-        // Swapped back, the temporary name holds the new file again, which goes.
-        if (files_.exchange(step->aside, step->target) == 0) ::unlink(step->aside.c_str());
-        break;
-      case Step::Kind::kLinkedAside:
-      case Step::Kind::kRemovedAside:
-        files_.rename_path(step->aside, step->target);
-        break;
-      case Step::Kind::kCreated:
-        ::unlink(step->target.c_str());
-        break;
-    }
+// Puts back a commit that failed before its journal was marked complete.
+void OutputSet::undo(const std::vector<Step>& steps) {
+  std::vector<std::string> failed = put_back(files_, steps);
+  sync_directories(files_, directories_of(targets_of(steps)));
+  if (!failed.empty()) {
+    // Each temporary may hold an old file now: none is removed, and the journal stays.
+    for (const auto& out : outputs_) out->release_temporary();
+    throw RollbackFailure{std::move(failed)};
   }
-  for (const std::string& dir : directories_of(done)) files_.sync_directory(dir);
+  files_.remove_path(journal_path(files_));
+  sync_directories(files_, {files_.work_dir()});
 }
 
 void OutputSet::commit() {
   if (committed_) return;
+  // The last moment a signal stops the run; once the set goes into place it all does.
+  check_interrupt();
   // Every new file is on disk before the first target changes.
   for (const auto& out : outputs_) out->finish();
-  std::vector<Step> done;
-  try {
-    for (const auto& out : outputs_) {
-      if (!out->direct()) on_device(out->name_, [&] { put_in_place(*out, done); });
+  SignalHold hold;
+  std::vector<Step> steps = plan();
+  if (!steps.empty()) {
+    // The temporaries' names are on disk before the journal names them.
+    if (int err = sync_directories(files_, directories_of(targets_of(steps)))) throw_errno(err);
+    JournalFile journal(files_);
+    journal.write(steps);
+    try {
+      for (const Step& step : steps) on_device(step.name, [&] { put_in_place(step); });
+      if (int err = sync_directories(files_, directories_of(targets_of(steps)))) {
+        throw_errno(err);
+      }
+      if (int err = journal.mark_complete()) throw_errno(err);
+    } catch (const GeneralError&) {
+      undo(steps);
+      throw;
     }
-    for (const std::string& target : removals_) remove_aside(target, done);
-    for (const std::string& dir : directories_of(done)) {
-      if (int err = files_.sync_directory(dir)) throw_errno(err);
-    }
-  } catch (...) {
-    roll_back(done);
-    throw;
+    for (const Step& step : steps) remove_spare_names(files_, step);
+    files_.remove_path(journal_path(files_));
   }
-  for (const Step& step : done) {
-    if (!step.aside.empty()) ::unlink(step.aside.c_str());
+  for (const auto& out : outputs_) {
+    out->release_temporary();
+    out->close_file();
   }
-  for (const auto& out : outputs_) out->close_file();
   committed_ = true;
+  signal_during_commit_ = hold.take();
+}
+
+Repair repair_interrupted_commit(const FileSystem& files) {
+  const std::string path = journal_path(files);
+  FileId found;
+  if (files.identify(path, found) == ENOENT) return Repair::kNone;
+  std::unique_ptr<InputFile> input = files.open_input(kJournalName);
+  if (!input) throw OpenFailure{kJournalName};
+  std::string text(static_cast<std::size_t>(input->length()), '\0');
+  text.resize(input->read_at(0, text.data(), text.size()));
+  input.reset();
+  SignalHold hold;
+  const Journal journal = parse_journal(text);
+  Repair repair = Repair::kRolledBack;
+  if (journal.complete) {
+    for (const Step& step : journal.steps) remove_spare_names(files, step);
+    repair = Repair::kCompleted;
+  } else if (journal.whole) {
+    // Not whole, the journal was cut short while it was written, before any step was made.
+    std::vector<std::string> failed = put_back(files, journal.steps);
+    if (int err = sync_directories(files, directories_of(targets_of(journal.steps)))) {
+      throw_errno(err);
+    }
+    if (!failed.empty()) throw RollbackFailure{std::move(failed)};
+  }
+  if (int err = files.remove_path(path)) throw_errno(err);
+  if (int err = sync_directories(files, {files.work_dir()})) throw_errno(err);
+  return repair;
 }
 
 }  // namespace vale

@@ -9,15 +9,24 @@
 //   outputs.commit();                           // all in place, or all as they were
 //
 // Each output is written to a temporary file beside its target. commit() flushes every one of
-// them to disk, then puts each in place (an atomic exchange with the target where the file system
-// offers one, else the old file is kept under a second name until the last rename succeeded),
-// makes the removals, and flushes the directories. A failure at any step undoes every step before
-// it, so each target and each file to remove is as it was. Destroyed uncommitted (a report, an
-// exception, a signal), the set removes its temporaries and touches no target.
+// them to disk, gives each a name and writes the commit's journal (kJournalName in the working
+// directory: every step, with the device and inode of each new and each old file), flushed to
+// disk, before the first target changes. Then it puts each output in place (an atomic exchange
+// with the target where the file system offers one, else the old file is kept under a second
+// name, linked or renamed aside), makes the removals, flushes the directories and marks the
+// journal complete; only then are the old files and the journal removed. A failure at any step
+// puts back every step before it, in reverse order, so each target and each file to remove is
+// as it was. INT, TERM, HUP and QUIT wait while the set goes into place (SignalHold).
 //
-// While the set lives it locks every directory it writes into or removes from, so that two runs
-// never mix their files there; a directory another run holds is refused at once, never waited
-// for, so two runs cannot wait for each other whatever the order of their directories.
+// A crash or SIGKILL inside the commit leaves the journal behind: the next run in that working
+// directory calls repair_interrupted_commit() first, which puts the set back wholly as it was,
+// or, where the journal was marked complete, finishes the removal of the old files.
+//
+// Destroyed uncommitted (a report, an exception, a signal), the set removes its temporaries and
+// touches no target. While the set lives it locks every directory it writes into or removes
+// from, so that two runs never mix their files there; a directory another run holds is refused
+// at once, never waited for, so two runs cannot wait for each other whatever the order of their
+// directories.
 #pragma once
 
 #include <memory>
@@ -28,6 +37,15 @@
 #include "platform/file_system.hpp"
 
 namespace vale {
+
+// The name of the commit's journal in the working directory.
+inline constexpr const char* kJournalName = "VALEWORK.JNL";
+
+// A commit whose undoing failed at some step: the targets (host paths) that could not be put
+// back. The journal and every old file set aside stay, for the next run to repair.
+struct RollbackFailure {
+  std::vector<std::string> file_names;
+};
 
 class OutputSet {
  public:
@@ -40,23 +58,31 @@ class OutputSet {
 
   // Starts an output that will replace `dos_name` and returns it to be written; it belongs to
   // the set. The first output into a directory locks it and removes the temporary files that
-  // killed runs left there. Throws OpenFailure{dos_name} when the file cannot be created or
-  // another run holds the directory, GeneralError when the system fails.
+  // killed runs left there. The first output of a set lets the process hold as many files open
+  // as the system allows it, since every output stays open until the commit. Throws
+  // OpenFailure{dos_name} when the file cannot be created or another run holds the directory,
+  // GeneralError when the system fails.
   OutputFile& add(std::string_view dos_name);
   // Removes `dos_name`, if it exists then, at commit; a symbolic link is removed itself, never
   // the file it leads to. Throws OpenFailure{dos_name} when another run holds its directory.
   void remove_at_commit(std::string_view dos_name);
   // Puts every output in place and makes the removals, in the order they were given; when two
-  // outputs name one file, the one added last is what stays. Throws GeneralError on a failure,
-  // after which every target is as it was. A second call does nothing.
+  // outputs name one file, the one added last is what stays. A signal noted before is the last
+  // to stop the run: it throws Interrupted, every target as it was. Throws GeneralError on a
+  // failure, after which every target is as it was, or RollbackFailure when one could not be
+  // put back. A second call does nothing.
   void commit();
+  // The first signal that came while the set went into place, or 0.
+  int signal_during_commit() const { return signal_during_commit_; }
+
+  // One step of a commit, as its journal names it.
+  struct Step;
 
  private:
-  struct Step;
   void lock_directory_of(const std::string& target, std::string_view dos_name);
-  void put_in_place(OutputFile& out, std::vector<Step>& done);
-  void remove_aside(const std::string& target, std::vector<Step>& done);
-  void roll_back(const std::vector<Step>& done);
+  std::vector<Step> plan();
+  void put_in_place(const Step& step);
+  void undo(const std::vector<Step>& steps);
 
   const FileSystem& files_;
   const DirectoryLock* held_;
@@ -65,7 +91,24 @@ class OutputSet {
   std::vector<std::unique_ptr<DirectoryLock>> locks_;
   std::vector<std::unique_ptr<OutputFile>> outputs_;
   std::vector<std::string> removals_;  // host paths
+  bool exchange_works_ = true;
+  bool links_work_ = true;
   bool committed_ = false;
+  int signal_during_commit_ = 0;
 };
+
+// What repair_interrupted_commit() found.
+enum class Repair {
+  kNone,        // no interrupted commit
+  kRolledBack,  // every file is again as before the interrupted commit
+  kCompleted,   // every file of the interrupted commit is in place
+};
+
+// Repairs the set of a commit that a crash or SIGKILL interrupted in the working directory of
+// `files`, from its journal: every target back to what it was before, or, where the journal was
+// marked complete, the old files set aside removed. The journal goes once the set is whole.
+// Throws RollbackFailure when a file cannot be put back (the journal stays), GeneralError when
+// the journal cannot be read or removed.
+Repair repair_interrupted_commit(const FileSystem& files);
 
 }  // namespace vale

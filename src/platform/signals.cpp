@@ -57,6 +57,61 @@ void check_interrupt() {
   if (g_noted != 0) throw Interrupted{g_noted};
 }
 
+namespace {
+
+sigset_t ending_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+}  // namespace
+
+SignalHold::SignalHold() {
+  const sigset_t set = ending_set();
+  sigset_t before;
+  // Signals already held by an enclosing hold stay held when this one ends.
+  held_ = ::sigprocmask(SIG_BLOCK, &set, &before) == 0 && sigismember(&before, SIGINT) == 0;
+}
+
+SignalHold::~SignalHold() {
+  if (!held_) return;
+  const sigset_t set = ending_set();
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+int SignalHold::take() {
+  const sigset_t set = ending_set();
+  int first = 0;
+  const timespec now{0, 0};
+  for (;;) {
+    int signal = ::sigtimedwait(&set, nullptr, &now);
+    if (signal < 0) {
+      if (errno == EINTR) continue;
+      return first;
+    }
+    if (first == 0) first = signal;
+  }
+}
+
+int noted_signal() { return g_noted; }
+
+const char* signal_name(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
+    default:
+      return "a signal";
+  }
+}
+
 void end_by_noted_signal() {
   const int signal = g_noted;
   if (signal == 0) return;

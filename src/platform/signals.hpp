@@ -28,6 +28,28 @@ void clear_noted_signal();
 // Throws Interrupted when a signal has been noted.
 void check_interrupt();
 
+// Holds INT, TERM, HUP and QUIT while it lives (blocked, so that they wait), for the steps that
+// put a set of files in place, which a signal must not cut in two. Released, a signal that came
+// meanwhile is noted as its handler would note it, unless take() took it first.
+class SignalHold {
+ public:
+  SignalHold();
+  ~SignalHold();
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+  // Takes every signal that came while held; returns the first of them, or 0.
+  int take();
+
+ private:
+  bool held_ = false;
+};
+
+// Returns the noted signal, or 0.
+int noted_signal();
+
+// Returns the name of an ending signal as the shell spells it ("SIGTERM").
+const char* signal_name(int signal);
+
 // Ends the process by the noted signal with its default action; returns when none was noted.
 void end_by_noted_signal();
 

@@ -641,9 +641,11 @@ constexpr int kNobody = 65534;
 TEST(UnattendedRunBinaryTest, OwnersAreKeptAndAScreenOfAnotherUserIsNotHalfReplaced) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files other owners";
   {
-    // A nightly run as root keeps the board's own screens the board's.
+    // A nightly run as root keeps the board's own screens, in the board's own directory, the
+    // board's.
     ScratchDir dir;
     prepare(dir, "", 3);
+    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
     for (const char* name : {"GOODBYE.ASC", "GOODBYE.ANS"}) {
       ASSERT_EQ(::chown(dir.file(name).c_str(), kNobody, kNobody), 0);
       ASSERT_EQ(::chmod(dir.file(name).c_str(), 0640), 0);

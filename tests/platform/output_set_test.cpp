@@ -34,6 +34,7 @@ TEST(OutputSetTest, AFailingStepPutsBackEveryStepBeforeIt) {
   struct Case {
     const char* name;
     bool exchange;           // the file system swaps names; else the old file is linked aside
+    bool links;              // ... or, without hard links either, renamed aside
     bool plain_exists;       // GOODBYE.ASC exists before
     std::string failing;     // the call that fails: "exchange", "rename", "link" or "sync"
     std::string failing_on;  // ... on this file (a name, or "" for the directory)
@@ -41,17 +42,26 @@ TEST(OutputSetTest, AFailingStepPutsBackEveryStepBeforeIt) {
     int code;  // the error code the commit reports
   };
   const Case kCases[] = {
-      {"Second exchange refused (append-only screen)", true, true, "exchange", "GOODBYE.ANS", EPERM,
+      {"Second exchange refused (append-only screen)", true, true, true, "exchange", "GOODBYE.ANS",
+       EPERM, kDiskMediaError},
+      {"First exchange refused", true, true, true, "exchange", "GOODBYE.ASC", EPERM,
        kDiskMediaError},
-      {"First exchange refused", true, true, "exchange", "GOODBYE.ASC", EPERM, kDiskMediaError},
-      {"Directory flush fails after both exchanges", true, true, "sync", "", EIO, kDeviceIoError},
-      {"New plain screen, then the exchange fails", true, false, "exchange", "GOODBYE.ANS", EPERM,
+      {"Directory flush fails after both exchanges", true, true, true, "sync", "", EIO,
+       kDeviceIoError},
+      {"New plain screen, then the exchange fails", true, true, false, "exchange", "GOODBYE.ANS",
+       EPERM, kDiskMediaError},
+      {"Linked aside: second rename fails", false, true, true, "rename", "GOODBYE.ANS", EPERM,
        kDiskMediaError},
-      {"Linked aside: second rename fails", false, true, "rename", "GOODBYE.ANS", EPERM,
+      {"Linked aside: second link fails", false, true, true, "link", "GOODBYE.ANS", EIO,
+       kDeviceIoError},
+      {"Linked aside: directory flush fails", false, true, true, "sync", "", ENOSPC, kDiskFull},
+      {"Renamed aside: second rename fails", false, false, true, "rename", "GOODBYE.ANS", EACCES,
        kDiskMediaError},
-      {"Linked aside: second link fails", false, true, "link", "GOODBYE.ANS", EMLINK,
-       kDiskMediaError},
-      {"Linked aside: directory flush fails", false, true, "sync", "", ENOSPC, kDiskFull},
+      {"Renamed aside: directory flush fails", false, false, true, "sync", "", EIO,
+       kDeviceIoError},
+      {"Journal cannot be made", true, true, true, "create", "VALEWORK.JNL", ENOSPC, kDiskFull},
+      {"Journal cannot be marked complete", true, true, true, "append", "VALEWORK.JNL", EIO,
+       kDeviceIoError},
   };
   for (bool unnamed : {true, false}) {
     for (const Case& c : kCases) {
@@ -62,11 +72,14 @@ TEST(OutputSetTest, AFailingStepPutsBackEveryStepBeforeIt) {
       CuedFileSystem files(dir.path(), dir.path());
       files.unnamed = unnamed;
       const std::string dir_name = dir.path().substr(dir.path().rfind('/') + 1);
+      // The cued call fails once; putting back may need the same call on the same name.
+      bool failed = false;
       files.fail = [&](const std::string& call, const std::string& name) {
         if (call == "exchange" && !c.exchange) return EINVAL;
-        if (call != c.failing) return 0;
-        if (c.failing_on.empty() ? name == dir_name : name == c.failing_on) return c.err;
-        return 0;
+        if (call == "link" && !c.links) return EPERM;
+        if (call != c.failing || failed) return 0;
+        failed = c.failing_on.empty() ? name == dir_name : name == c.failing_on;
+        return failed ? c.err : 0;
       };
       {
         OutputSet outputs(files);
@@ -110,14 +123,33 @@ TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLa
     EXPECT_EQ(dir.read("GOODBYE.ASC"), "new plain\r\n");
     EXPECT_EQ(dir.read("GOODBYE.ANS"), "new ansi\r\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC"}));
-    const std::string dir_name = dir.path().substr(dir.path().rfind('/') + 1);
-    const std::vector<std::string> expected =
-        exchange ? std::vector<std::string>{"exchange GOODBYE.ASC", "exchange GOODBYE.ANS",
-                                            "sync " + dir_name}
+    const std::string d = "sync " + dir.path().substr(dir.path().rfind('/') + 1);
+    // Each new file is on disk, then its name and the journal's, then the targets change, then
+    // the directory is flushed and the journal marked complete; the old files go last.
+    std::vector<std::string> expected{"fsync unnamed",
+                                      "fsync unnamed",
+                                      "name .valewriter-*",
+                                      "name .valewriter-*",
+                                      d,
+                                      "create VALEWORK.JNL",
+                                      "append VALEWORK.JNL",
+                                      "fsync VALEWORK.JNL",
+                                      d};
+    const std::vector<std::string> steps =
+        exchange ? std::vector<std::string>{"exchange GOODBYE.ASC", "exchange GOODBYE.ANS"}
                  : std::vector<std::string>{"exchange GOODBYE.ASC", "link GOODBYE.ASC",
-                                            "rename GOODBYE.ASC",   "exchange GOODBYE.ANS",
-                                            "link GOODBYE.ANS",     "rename GOODBYE.ANS",
-                                            "sync " + dir_name};
+                                            "rename GOODBYE.ASC",   "link GOODBYE.ANS",
+                                            "rename GOODBYE.ANS"};
+    expected.insert(expected.end(), steps.begin(), steps.end());
+    for (const char* call : {"sync", "append VALEWORK.JNL", "fsync VALEWORK.JNL",
+                             "remove .valewriter-*", "remove .valewriter-*",
+                             "remove VALEWORK.JNL"}) {
+      expected.push_back(std::string(call) == "sync" ? d : call);
+    }
+    for (std::string& call : files.calls) {
+      std::size_t at = call.find(".valewriter-");
+      if (at != std::string::npos) call = call.substr(0, at) + ".valewriter-*";
+    }
     EXPECT_EQ(files.calls, expected) << exchange;
   }
 }
@@ -257,29 +289,38 @@ TEST(OutputSetTest, ADirectoryAnotherRunWritesIsRefused) {
   EXPECT_EQ(dir.read("GOODBYE.ANS"), "third");
 }
 
-TEST(OutputSetTest, OwnerGroupAndModeAreKept) {
+TEST(OutputSetTest, OwnerGroupAndModeAreKeptForTheDirectorysOwnerOnly) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the earlier screen another owner";
   constexpr uid_t kBoardUser = 65534;
   constexpr gid_t kBoardGroup = 65534;
   for (bool unnamed : {true, false}) {
-    ScratchDir dir;
-    dir.write("GOODBYE.ANS", kOldAnsi);
-    ASSERT_EQ(::chown(dir.file("GOODBYE.ANS").c_str(), kBoardUser, kBoardGroup), 0);
-    ASSERT_EQ(::chmod(dir.file("GOODBYE.ANS").c_str(), 02640), 0);
-    CuedFileSystem files(dir.path(), dir.path());
-    files.unnamed = unnamed;
-    OutputSet outputs(files);
-    outputs.add("GOODBYE.ANS").write("new");
-    outputs.add("NEW.ASC").write("new");
-    outputs.commit();
-    struct stat st {};
-    ASSERT_EQ(::stat(dir.file("GOODBYE.ANS").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, kBoardUser) << unnamed;
-    EXPECT_EQ(st.st_gid, kBoardGroup) << unnamed;
-    EXPECT_EQ(st.st_mode & 07777, 02640u) << unnamed;
-    ASSERT_EQ(::stat(dir.file("NEW.ASC").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, ::geteuid());
-    EXPECT_EQ(dir.read("GOODBYE.ANS"), "new");
+    // The board's user owns the screens' directory: its screens stay its own.
+    for (bool board_owns_directory : {true, false}) {
+      const std::string what = std::string(unnamed ? "unnamed" : "named") +
+                               (board_owns_directory ? ", board's directory" : ", root's");
+      ScratchDir dir;
+      dir.write("GOODBYE.ANS", kOldAnsi);
+      if (board_owns_directory) {
+        ASSERT_EQ(::chown(dir.path().c_str(), kBoardUser, kBoardGroup), 0);
+      }
+      ASSERT_EQ(::chown(dir.file("GOODBYE.ANS").c_str(), kBoardUser, kBoardGroup), 0);
+      ASSERT_EQ(::chmod(dir.file("GOODBYE.ANS").c_str(), 02640), 0);
+      CuedFileSystem files(dir.path(), dir.path());
+      files.unnamed = unnamed;
+      OutputSet outputs(files);
+      outputs.add("GOODBYE.ANS").write("new");
+      outputs.add("NEW.ASC").write("new");
+      outputs.commit();
+      struct stat st {};
+      ASSERT_EQ(::stat(dir.file("GOODBYE.ANS").c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, board_owns_directory ? kBoardUser : 0u) << what;
+      EXPECT_EQ(st.st_gid, board_owns_directory ? kBoardGroup : 0u) << what;
+      // The set-group bit goes with a group that is not kept.
+      EXPECT_EQ(st.st_mode & 07777, board_owns_directory ? 02640u : 0640u) << what;
+      ASSERT_EQ(::stat(dir.file("NEW.ASC").c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, ::geteuid());
+      EXPECT_EQ(dir.read("GOODBYE.ANS"), "new");
+    }
   }
 }
 

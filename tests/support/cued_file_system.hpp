@@ -1,10 +1,20 @@
-// Test support: a file system that fails, or lets a test act, on cue.
+// Test support: a file system that fails, or lets a test act, on cue, and that can crash at any
+// host call of a commit and then lose power, dropping what was not flushed to disk.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.hpp"
@@ -13,18 +23,55 @@
 namespace vale::testing {
 
 // A file system whose commit calls fail on cue: `fail(call, name)` returns the errno value that
-// the call ("exchange", "rename", "link" or "sync") gives on the file or directory `name` (the
-// last part of its path); 0 lets it through. Every commit call is recorded as "call name".
+// the call gives on the file or directory `name` (the last part of its path); 0 lets it through.
+// The calls are "exchange", "rename", "link", "sync" (a directory), "fsync" (a file, named as
+// /proc shows its descriptor, "unnamed" for an unnamed temporary), "name" (an unnamed temporary linked), "remove", "create" and
+// "append" (the journal), each recorded in `calls` as "call name", and "identify", "lock" and
+// "read", which are not recorded.
+//
+// `crash_at` = n stops the process at the n-th recorded call, as SIGKILL or a power loss would:
+// that call and every host call after it do nothing and fail with EIO. lose_power() then does
+// what a power loss does to what the calls left (as leveldb's FaultInjectionTestEnv does): every
+// file whose data was not flushed (fsync) since it was made is emptied, and every change to a
+// directory made since that directory was last flushed is undone, the last first.
+//
 // `before_open` and `before_output` run before each input open and each output creation.
 class CuedFileSystem : public FileSystem {
  public:
-  using FileSystem::FileSystem;
+  CuedFileSystem(std::string work_dir, std::string root_dir)
+      : FileSystem(work_dir, std::move(root_dir)), trash_(work_dir + ".trash") {
+    std::filesystem::create_directories(trash_);
+  }
+  ~CuedFileSystem() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(trash_, ignored);
+  }
+
   std::function<int(const std::string& call, const std::string& name)> fail =
       [](const std::string&, const std::string&) { return 0; };
   std::function<void(std::string_view)> before_open = [](std::string_view) {};
   std::function<void(std::string_view)> before_output = [](std::string_view) {};
   bool unnamed = true;  // false: every temporary is a named one
   mutable std::vector<std::string> calls;
+  int crash_at = 0;  // 0: no crash
+
+  bool crashed() const { return crashed_; }
+
+  // Drops what a power loss at the crash would have lost; see above.
+  void lose_power() {
+    for (auto op = changes_.rbegin(); op != changes_.rend(); ++op) undo(*op);
+    changes_.clear();
+    std::error_code ignored;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(work_dir(), ignored)) {
+      struct stat st {};
+      if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          unsynced_.count({st.st_dev, st.st_ino}) > 0) {
+        ::truncate(entry.path().c_str(), 0);
+      }
+    }
+    unsynced_.clear();
+  }
 
   std::unique_ptr<InputFile> open_input(std::string_view name) const override {
     before_open(name);
@@ -32,32 +79,182 @@ class CuedFileSystem : public FileSystem {
   }
   std::unique_ptr<OutputFile> create_output(std::string_view name) const override {
     before_output(name);
-    return FileSystem::create_output(name);
+    std::unique_ptr<OutputFile> out = FileSystem::create_output(name);
+    if (out && !out->direct()) {
+      made(out->descriptor());
+      if (!out->temporary_path().empty()) changes_.push_back({Change::kMade, out->temporary_path()});
+    }
+    return out;
+  }
+
+  int sync_file(int fd) const override {
+    return cued("fsync", descriptor_name(fd), [&] {
+      int err = FileSystem::sync_file(fd);
+      struct stat st {};
+      if (err == 0 && ::fstat(fd, &st) == 0) unsynced_.erase({st.st_dev, st.st_ino});
+      return err;
+    });
+  }
+  int name_descriptor(int fd, const std::string& path) const override {
+    return cued("name", path, [&] {
+      return changed(FileSystem::name_descriptor(fd, path), {Change::kMade, path});
+    });
+  }
+  int identify(const std::string& path, FileId& id) const override {
+    return unrecorded("identify", path, [&] { return FileSystem::identify(path, id); });
+  }
+  int remove_path(const std::string& path) const override {
+    return cued("remove", path, [&] {
+      const std::string kept = keep(path);
+      int err = FileSystem::remove_path(path);
+      if (err != 0 && !kept.empty()) ::unlink(kept.c_str());
+      return changed(err, {Change::kRemoved, path, "", kept});
+    });
+  }
+  int lock_file(int fd) const override {
+    return unrecorded("lock", descriptor_name(fd), [&] { return FileSystem::lock_file(fd); });
+  }
+  int exchange(const std::string& a, const std::string& b) const override {
+    return cued("exchange", b, [&] {
+      return changed(FileSystem::exchange(a, b), {Change::kExchanged, a, b});
+    });
+  }
+  int rename_path(const std::string& from, const std::string& to) const override {
+    return cued("rename", to, [&] {
+      const std::string kept = keep(to);
+      int err = FileSystem::rename_path(from, to);
+      if (err != 0 && !kept.empty()) ::unlink(kept.c_str());
+      return changed(err, {Change::kRenamed, from, to, kept});
+    });
+  }
+  int link_path(const std::string& from, const std::string& to) const override {
+    return cued("link", from,
+                [&] { return changed(FileSystem::link_path(from, to), {Change::kMade, to}); });
+  }
+  int sync_directory(const std::string& dir) const override {
+    return cued("sync", dir, [&] {
+      int err = FileSystem::sync_directory(dir);
+      if (err == 0) {
+        std::erase_if(changes_, [&](const Change& c) {
+          const bool here = c.dir() == dir;
+          if (here && !c.kept.empty()) ::unlink(c.kept.c_str());
+          return here;
+        });
+      }
+      return err;
+    });
+  }
+  int read_directory(const std::string& dir, std::vector<std::string>& names) const override {
+    return unrecorded("read", dir, [&] { return FileSystem::read_directory(dir, names); });
+  }
+  int create_file(const std::string& path, std::string_view bytes, int& fd) const override {
+    return cued("create", path, [&] {
+      int err = FileSystem::create_file(path, bytes, fd);
+      if (err == 0) made(fd);
+      return changed(err, {Change::kMade, path});
+    });
+  }
+  int append_file(int fd, std::string_view bytes) const override {
+    return cued("append", descriptor_name(fd), [&] {
+      int err = FileSystem::append_file(fd, bytes);
+      if (err == 0) made(fd);
+      return err;
+    });
   }
 
  protected:
-  int exchange(const std::string& a, const std::string& b) const override {
-    return cued("exchange", b, [&] { return FileSystem::exchange(a, b); });
-  }
-  int rename_path(const std::string& from, const std::string& to) const override {
-    return cued("rename", to, [&] { return FileSystem::rename_path(from, to); });
-  }
-  int link_path(const std::string& from, const std::string& to) const override {
-    return cued("link", from, [&] { return FileSystem::link_path(from, to); });
-  }
-  int sync_directory(const std::string& dir) const override {
-    return cued("sync", dir, [&] { return FileSystem::sync_directory(dir); });
-  }
   bool unnamed_temporaries() const override { return unnamed; }
 
  private:
+  // A change to a directory not yet flushed, with what undoes it.
+  struct Change {
+    enum Kind { kMade, kRemoved, kRenamed, kExchanged };
+    Change(Kind k, std::string first, std::string second = "", std::string second_name = "")
+        : kind(k), a(std::move(first)), b(std::move(second)), kept(std::move(second_name)) {}
+    Kind kind;
+    std::string a;     // the name made or removed, or renamed from
+    std::string b;     // renamed to, or exchanged with
+    std::string kept;  // a second name of the file that the change unlinked, in the trash
+    std::string dir() const {
+      const std::string& name = a;
+      return name.substr(0, name.rfind('/'));
+    }
+  };
+
+  static std::string descriptor_name(int fd) {
+    char buf[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+    const std::string name = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : link;
+    // An unnamed temporary shows as "/dir/#123 (deleted)".
+    return name.find(" (deleted)") != std::string::npos ? "unnamed" : name;
+  }
+
+  void made(int fd) const {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) unsynced_.insert({st.st_dev, st.st_ino});
+  }
+
+  // Links the file that `path` names into the trash, so that a power loss can bring it back.
+  std::string keep(const std::string& path) const {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";
+    const std::string kept = trash_ + "/" + std::to_string(++trash_count_);
+    return ::link(path.c_str(), kept.c_str()) == 0 ? kept : "";
+  }
+
+  int changed(int err, Change change) const {
+    if (err == 0) {
+      changes_.push_back(std::move(change));
+    } else if (!change.kept.empty()) {
+      ::unlink(change.kept.c_str());
+    }
+    return err;
+  }
+
+  static void undo(const Change& c) {
+    switch (c.kind) {
+      case Change::kMade:
+        ::unlink(c.a.c_str());
+        break;
+      case Change::kRemoved:
+        if (!c.kept.empty()) ::rename(c.kept.c_str(), c.a.c_str());
+        break;
+      case Change::kRenamed:
+        ::rename(c.b.c_str(), c.a.c_str());
+        if (!c.kept.empty()) ::rename(c.kept.c_str(), c.b.c_str());
+        break;
+      case Change::kExchanged:
+        ::renameat2(AT_FDCWD, c.a.c_str(), AT_FDCWD, c.b.c_str(), RENAME_EXCHANGE);
+        break;
+    }
+  }
+
   template <typename Call>
   int cued(const std::string& call, const std::string& path, Call real) const {
     const std::string name = path.substr(path.rfind('/') + 1);
+    if (crashed_) return EIO;
     calls.push_back(call + " " + name);
+    if (crash_at > 0 && static_cast<int>(calls.size()) >= crash_at) {
+      crashed_ = true;
+      return EIO;
+    }
     if (int err = fail(call, name)) return err;
     return real();
   }
+
+  template <typename Call>
+  int unrecorded(const std::string& call, const std::string& path, Call real) const {
+    if (crashed_) return EIO;
+    if (int err = fail(call, path.substr(path.rfind('/') + 1))) return err;
+    return real();
+  }
+
+  std::string trash_;
+  mutable int trash_count_ = 0;
+  mutable bool crashed_ = false;
+  mutable std::vector<Change> changes_;
+  mutable std::set<std::pair<dev_t, ino_t>> unsynced_;
 };
 
 // The names in `dir` that the program made for its temporary files.
