@@ -13,6 +13,7 @@
 
 #include "common/line_reader.hpp"
 #include "platform/errors.hpp"
+#include "platform/file_id.hpp"
 
 namespace vale {
 
@@ -33,13 +34,6 @@ class InputFile : public ByteSource {
 };
 
 class FileSystem;
-
-// Where a file lies: the device and inode that every name of one file shares.
-struct FileId {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileId&) const = default;
-};
 
 // An output file of the goodbye screen. One that replaces a file is written to a temporary file
 // in the target's own directory (unnamed where the file system offers that, else a hidden

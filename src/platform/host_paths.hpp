@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/file_system.hpp"
+#include "platform/file_id.hpp"
 
 namespace vale {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,7 +32,7 @@ namespace vale::testing {
 // `crash_at` = n stops the process at the n-th recorded call, as SIGKILL or a power loss would:
 // that call and every host call after it do nothing and fail with EIO. lose_power() then does
 // what a power loss does to what the calls left (as leveldb's FaultInjectionTestEnv does): every
-// file whose data was not flushed (fsync) since it was made is emptied, and every change to a
+// file the commit wrote is cut back to what its last flush (fsync) put on disk, and every change to a
 // directory made since that directory was last flushed is undone, the last first.
 //
 // `before_open` and `before_output` run before each input open and each output creation.
@@ -65,9 +65,10 @@ class CuedFileSystem : public FileSystem {
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(work_dir(), ignored)) {
       struct stat st {};
-      if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-          unsynced_.count({st.st_dev, st.st_ino}) > 0) {
-        ::truncate(entry.path().c_str(), 0);
+      if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      auto file = unsynced_.find({st.st_dev, st.st_ino});
+      if (file != unsynced_.end()) {
+        EXPECT_EQ(::truncate(entry.path().c_str(), file->second), 0) << entry.path();
       }
     }
     unsynced_.clear();
@@ -87,11 +88,20 @@ class CuedFileSystem : public FileSystem {
     return out;
   }
 
+  // After a crash the run's own clean-up is gone with the process too.
+  void delete_work_files() const override {
+    if (!crashed_) FileSystem::delete_work_files();
+  }
+  bool remove(std::string_view name) const override {
+    return !crashed_ && FileSystem::remove(name);
+  }
+
   int sync_file(int fd) const override {
     return cued("fsync", descriptor_name(fd), [&] {
       int err = FileSystem::sync_file(fd);
       struct stat st {};
       if (err == 0 && ::fstat(fd, &st) == 0) unsynced_.erase({st.st_dev, st.st_ino});
+      if (err == 0) synced_[{st.st_dev, st.st_ino}] = st.st_size;
       return err;
     });
   }
@@ -190,9 +200,13 @@ class CuedFileSystem : public FileSystem {
     return name.find(" (deleted)") != std::string::npos ? "unnamed" : name;
   }
 
+  // Notes that the file on `fd` has data not yet flushed: a power loss cuts it back to the
+  // length it had at its last flush.
   void made(int fd) const {
     struct stat st {};
-    if (::fstat(fd, &st) == 0) unsynced_.insert({st.st_dev, st.st_ino});
+    if (::fstat(fd, &st) != 0) return;
+    auto synced = synced_.find({st.st_dev, st.st_ino});
+    unsynced_[{st.st_dev, st.st_ino}] = synced == synced_.end() ? 0 : synced->second;
   }
 
   // Links the file that `path` names into the trash, so that a power loss can bring it back.
@@ -254,7 +268,9 @@ class CuedFileSystem : public FileSystem {
   mutable int trash_count_ = 0;
   mutable bool crashed_ = false;
   mutable std::vector<Change> changes_;
-  mutable std::set<std::pair<dev_t, ino_t>> unsynced_;
+  // Each file with data not yet flushed, and the length a power loss leaves it.
+  mutable std::map<std::pair<dev_t, ino_t>, off_t> unsynced_;
+  mutable std::map<std::pair<dev_t, ino_t>, off_t> synced_;
 };
 
 // The names in `dir` that the program made for its temporary files.

@@ -1,0 +1,289 @@
+// A commit cut short at any of its host calls, by SIGKILL or by a power loss that drops what was
+// not flushed to disk, is put back wholly old or wholly new by the repair of the next run; a
+// commit that returned is wholly new even after a power loss.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/failure.hpp"
+#include "platform/output_set.hpp"
+#include "platform/signals.hpp"
+#include "support/cued_file_system.hpp"
+#include "support/scratch.hpp"
+
+namespace vale {
+namespace {
+
+using testing::CuedFileSystem;
+using testing::ScratchDir;
+
+// The files of a three-file commit with pages: two pages of an earlier run and its dialing
+// directory, then a run with one page that removes the earlier page 2.
+const std::map<std::string, std::string> kOldSet = {
+    {"PAGES/GB1.ASC", "old plain page 1\r\n"},
+    {"PAGES/GB1.ANS", "old ansi page 1\r\n"},
+    {"PAGES/GB2.ASC", "old plain page 2\r\n"},
+    {"PAGES/GB2.ANS", "old ansi page 2\r\n"},
+    {"SYNCTERM.LST", "[old board]\n"},
+};
+const std::map<std::string, std::string> kNewSet = {
+    {"PAGES/GB1.ASC", "new plain page 1\r\n"},
+    {"PAGES/GB1.ANS", "new ansi page 1\r\n"},
+    {"SYNCTERM.LST", "[new board]\n"},
+};
+
+void write_set(const ScratchDir& dir, const std::map<std::string, std::string>& set) {
+  for (const auto& [name, bytes] : set) dir.write(name, bytes);
+}
+
+// The set as it lies: every file of either set that exists, with its bytes.
+std::map<std::string, std::string> set_in(const ScratchDir& dir) {
+  std::map<std::string, std::string> found;
+  for (const auto& [name, bytes] : kOldSet) {
+    if (dir.exists(name)) found[name] = dir.read(name);
+  }
+  return found;
+}
+
+// Starts the commit of the new set in `files`; returns whether commit() returned.
+bool commit_new_set(const FileSystem& files) {
+  OutputSet outputs(files);
+  for (const auto& [name, bytes] : kNewSet) outputs.add(name).write(bytes);
+  outputs.remove_at_commit("PAGES/GB2.ASC");
+  outputs.remove_at_commit("PAGES/GB2.ANS");
+  try {
+    outputs.commit();
+    return true;
+  } catch (const GeneralError&) {
+  } catch (const RollbackFailure&) {
+  }
+  return false;
+}
+
+// The names the program made for its temporaries in the two directories of the set.
+std::vector<std::string> temporaries_of(const ScratchDir& dir) {
+  std::vector<std::string> found = testing::temporaries(dir);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("PAGES"))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".valewriter-", 0) == 0) found.push_back("PAGES/" + name);
+  }
+  return found;
+}
+
+struct Mode {
+  const char* name;
+  bool exchange;    // the file system swaps names
+  bool links;       // ... else it has hard links
+  bool unnamed;     // temporaries are unnamed until the commit
+  bool power_loss;  // the crash also drops what was not flushed
+};
+
+const Mode kModes[] = {
+    {"exchange, killed", true, true, true, false},
+    {"exchange, power lost", true, true, true, true},
+    {"links, named temporaries, killed", false, true, false, false},
+    {"links, power lost", false, true, true, true},
+    {"neither, killed", false, false, true, false},
+    {"neither, named temporaries, power lost", false, false, false, true},
+};
+
+void set_mode(CuedFileSystem& files, const Mode& mode) {
+  files.unnamed = mode.unnamed;
+  files.fail = [mode](const std::string& call, const std::string&) {
+    if (call == "exchange" && !mode.exchange) return EINVAL;
+    if (call == "link" && !mode.links) return EPERM;
+    return 0;
+  };
+}
+
+TEST(CommitCrashTest, ACrashAtEveryStepIsRepairedToWhollyOldOrWhollyNew) {
+  for (const Mode& mode : kModes) {
+    // How many recorded calls a whole commit makes in this mode.
+    int total = 0;
+    {
+      ScratchDir dir;
+      write_set(dir, kOldSet);
+      CuedFileSystem files(dir.path(), dir.path());
+      set_mode(files, mode);
+      ASSERT_TRUE(commit_new_set(files)) << mode.name;
+      total = static_cast<int>(files.calls.size());
+      ASSERT_GT(total, 15) << mode.name;
+    }
+    // Crash at each call, and once after the last (a commit that returned, then lost power).
+    for (int crash_at = 1; crash_at <= total + 1; ++crash_at) {
+      const std::string what = std::string(mode.name) + ", crash at call " +
+                               std::to_string(crash_at) + " of " + std::to_string(total);
+      ScratchDir dir;
+      write_set(dir, kOldSet);
+      bool returned = false;
+      std::string at;
+      {
+        CuedFileSystem files(dir.path(), dir.path());
+        set_mode(files, mode);
+        files.crash_at = crash_at;
+        returned = commit_new_set(files);
+        if (crash_at <= total) at = files.calls[static_cast<std::size_t>(crash_at - 1)];
+        if (mode.power_loss) files.lose_power();
+      }
+      if (crash_at > total) {
+        EXPECT_TRUE(returned) << what;
+      }
+      // The next run repairs first.
+      FileSystem next(dir.path(), dir.path());
+      Repair repair = Repair::kNone;
+      EXPECT_NO_THROW(repair = repair_interrupted_commit(next)) << what << " (" << at << ")";
+      const std::map<std::string, std::string> found = set_in(dir);
+      if (returned) {
+        EXPECT_EQ(found, kNewSet) << what << " (" << at << ")";
+      } else {
+        EXPECT_TRUE(found == kOldSet || found == kNewSet) << what << " (" << at << ")";
+        EXPECT_EQ(found == kNewSet, repair == Repair::kCompleted) << what << " (" << at << ")";
+      }
+      EXPECT_FALSE(dir.exists(kJournalName)) << what;
+      // A clean run after it leaves no temporary behind, whatever the crash left.
+      {
+        OutputSet outputs(next);
+        outputs.add("PAGES/GB1.ASC").write("later page\r\n");
+        outputs.add("SYNCTERM.LST").write("[later board]\n");
+        outputs.commit();
+      }
+      EXPECT_EQ(temporaries_of(dir), std::vector<std::string>{}) << what << " (" << at << ")";
+    }
+  }
+}
+
+TEST(CommitCrashTest, AFailedDirectoryFlushIsAFailedCommitEvenAfterAPowerLoss) {
+  for (bool exchange : {true, false}) {
+    ScratchDir dir;
+    write_set(dir, kOldSet);
+    {
+      CuedFileSystem files(dir.path(), dir.path());
+      // The flush after the targets changed fails: the commit must not count as made.
+      int syncs = 0;
+      files.fail = [&](const std::string& call, const std::string& name) {
+        if (call == "exchange" && !exchange) return EINVAL;
+        return call == "sync" && name == "PAGES" && ++syncs == 2 ? EIO : 0;
+      };
+      EXPECT_FALSE(commit_new_set(files)) << exchange;
+      files.lose_power();
+    }
+    FileSystem next(dir.path(), dir.path());
+    repair_interrupted_commit(next);
+    EXPECT_EQ(set_in(dir), kOldSet) << exchange;
+  }
+}
+
+TEST(CommitCrashTest, TwoOutputsNamingOneFileArePutBackLastFirst) {
+  for (bool exchange : {true, false}) {
+    ScratchDir dir;
+    dir.write("GOODBYE.ANS", "old screen\r\n");
+    dir.write("DIAL.LST", "old directory\n");
+    CuedFileSystem files(dir.path(), dir.path());
+    files.fail = [&](const std::string& call, const std::string& name) {
+      if (call == "exchange" && !exchange) return EINVAL;
+      // The third step fails, after both outputs went over GOODBYE.ANS.
+      return (call == "exchange" || call == "rename") && name == "DIAL.LST" ? EPERM : 0;
+    };
+    {
+      OutputSet outputs(files);
+      outputs.add("GOODBYE.ANS").write("first new screen\r\n");
+      outputs.add("goodbye.ans").write("second new screen\r\n");
+      outputs.add("DIAL.LST").write("new directory\n");
+      EXPECT_THROW(outputs.commit(), GeneralError);
+    }
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), "old screen\r\n") << exchange;
+    EXPECT_EQ(dir.read("DIAL.LST"), "old directory\n") << exchange;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"DIAL.LST", "GOODBYE.ANS"})) << exchange;
+  }
+}
+
+TEST(CommitCrashTest, ASignalNotedBeforeTheCommitStopsItThere) {
+  ScratchDir dir;
+  write_set(dir, kOldSet);
+  CuedFileSystem files(dir.path(), dir.path());
+  files.unnamed = false;
+  {
+    OutputSet outputs(files);
+    // Each output a buffer long, so that every byte is written before the signal comes.
+    for (const auto& entry : kNewSet) outputs.add(entry.first).write(std::string(1 << 16, 'x'));
+    note_signal(SIGTERM);
+    EXPECT_THROW(outputs.commit(), Interrupted);
+    clear_noted_signal();
+  }
+  EXPECT_EQ(set_in(dir), kOldSet);
+  EXPECT_EQ(temporaries_of(dir), std::vector<std::string>{});
+  // Nothing but the removal of the temporaries.
+  for (const std::string& call : files.calls) EXPECT_EQ(call.rfind("remove .valewriter-", 0), 0u);
+}
+
+TEST(CommitCrashTest, ASignalDuringTheCommitWaitsForItsEnd) {
+  install_signal_handlers();
+  ScratchDir dir;
+  write_set(dir, kOldSet);
+  CuedFileSystem files(dir.path(), dir.path());
+  files.fail = [](const std::string& call, const std::string& name) {
+    if (call == "exchange" && name == "GB1.ASC") ::raise(SIGTERM);
+    return 0;
+  };
+  OutputSet outputs(files);
+  for (const auto& [name, bytes] : kNewSet) outputs.add(name).write(bytes);
+  outputs.remove_at_commit("PAGES/GB2.ASC");
+  outputs.remove_at_commit("PAGES/GB2.ANS");
+  outputs.commit();
+  EXPECT_EQ(outputs.signal_during_commit(), SIGTERM);
+  EXPECT_EQ(noted_signal(), 0);
+  EXPECT_EQ(set_in(dir), kNewSet);
+}
+
+TEST(CommitCrashTest, AFailedPutBackIsReportedAndKeepsWhatTheNextRunNeeds) {
+  ScratchDir dir;
+  write_set(dir, kOldSet);
+  {
+    CuedFileSystem files(dir.path(), dir.path());
+    files.unnamed = false;
+    int renames = 0;
+    files.fail = [&](const std::string& call, const std::string& name) {
+      if (call == "exchange") return EINVAL;
+      // The dialing directory's rename fails; then putting back page 1's plain file fails.
+      if (call == "rename" && name == "SYNCTERM.LST") return EPERM;
+      if (call == "rename" && name == "GB1.ASC" && ++renames == 2) return EIO;
+      return 0;
+    };
+    OutputSet outputs(files);
+    for (const auto& [name, bytes] : kNewSet) outputs.add(name).write(bytes);
+    try {
+      outputs.commit();
+      ADD_FAILURE() << "the commit did not fail";
+    } catch (const RollbackFailure& failure) {
+      EXPECT_EQ(failure.file_names, std::vector<std::string>{dir.file("PAGES/GB1.ASC")});
+    }
+  }
+  // Page 1's plain file is new among old files; its old file is kept aside.
+  EXPECT_EQ(dir.read("PAGES/GB1.ASC"), "new plain page 1\r\n");
+  EXPECT_EQ(dir.read("PAGES/GB1.ANS"), "old ansi page 1\r\n");
+  EXPECT_TRUE(dir.exists(kJournalName));
+  // The next run puts it back from the journal.
+  FileSystem next(dir.path(), dir.path());
+  EXPECT_EQ(repair_interrupted_commit(next), Repair::kRolledBack);
+  EXPECT_EQ(set_in(dir), kOldSet);
+  EXPECT_FALSE(dir.exists(kJournalName));
+  EXPECT_EQ(repair_interrupted_commit(next), Repair::kNone);
+}
+
+TEST(CommitCrashTest, AJournalCutShortWhileWrittenChangesNothing) {
+  ScratchDir dir;
+  write_set(dir, kOldSet);
+  dir.write(kJournalName, "ValeWriter commit journal 1\nS 12:");
+  FileSystem files(dir.path(), dir.path());
+  EXPECT_EQ(repair_interrupted_commit(files), Repair::kRolledBack);
+  EXPECT_EQ(set_in(dir), kOldSet);
+  EXPECT_FALSE(dir.exists(kJournalName));
+}
+
+}  // namespace
+}  // namespace vale
