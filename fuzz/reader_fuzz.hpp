@@ -51,7 +51,8 @@ inline int fuzz_reader(char entry_type, const std::uint8_t* data, std::size_t si
     const ControlFaultCode bad_line =
         entry_type == 'G' ? ControlFaultCode::kBadOwnLine : ControlFaultCode::kBadFtscLine;
     const bool mismatch = entry_type == 'F' && settings.check_nodelist &&
-                          f.code == ControlFaultCode::kNodelistMismatch;
+                          (f.code == ControlFaultCode::kNodelistMismatch ||
+                           f.code == ControlFaultCode::kNoCheckValue);
     if (f.code != bad_line && !mismatch) std::abort();
   } catch (const GeneralError& e) {
     if (e.code != kOverflow && e.code != kIllegalFunctionCall) std::abort();

@@ -23,6 +23,8 @@ enum class ControlFaultCode {
   kTooManyExcludes = 8,       // more than 100 EXCLUDE statements
   kBadColourWord = 9,         // a colour statement whose word names no colour
   kNodelistMismatch = 10,     // with CHECKNODELIST ON, a nodelist that fails its check value
+  kNoBoardLeft = 11,          // no board is left to list after the filters
+  kNoCheckValue = 12,         // with CHECKNODELIST ON, a nodelist that states no check value
 };
 
 // A fault the operator has to mend: its code, the text the report shows and, for a fault that

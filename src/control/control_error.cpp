@@ -45,6 +45,13 @@ std::vector<std::string> control_report_lines(ControlFaultCode code, const std::
     case ControlFaultCode::kNodelistMismatch:
       return {"This nodelist does not match the check value in its first line:", shown, "",
               "It may be damaged or incomplete: fetch it again."};
+    case ControlFaultCode::kNoBoardLeft:
+      return {"No board is left to list, so the earlier screens stay as they were.",
+              "Check the nets and EXCLUDE statements of the control file and the nodelists they "
+              "name."};
+    case ControlFaultCode::kNoCheckValue:
+      return {"This nodelist states no check value in its first line:", shown, "",
+              "CHECKNODELIST ON accepts only nodelists that state one."};
   }
   return {shown};
 }

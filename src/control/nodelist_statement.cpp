@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "common/failure.hpp"
+#include "common/line_reader.hpp"
 #include "common/number.hpp"
 #include "common/text.hpp"
 #include "control/control_error.hpp"
@@ -39,6 +43,20 @@ std::vector<std::string> net_selectors(std::string_view text) {
     rest = trimmed(rest.substr(blank));
   }
   return nets;
+}
+
+// Returns the date that the first line of `list` states, or nothing when it states none or
+// cannot be read: such a list is still a candidate, only one without a date.
+std::optional<CalendarDate> date_of_first_line(InputFile& list) {
+  LineReader reader(list);
+  std::string line;
+  try {
+    if (!reader.read_line(line)) return std::nullopt;
+  } catch (const GeneralError&) {
+    return std::nullopt;
+  }
+  if (std::optional<StatedDate> stated = stated_date(line)) return stated->date;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -109,21 +127,37 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
     return {path, file};
   }
 
-  // The newest file of the series: today's number, then each day back to 001, then from 366 down
-  // to the day after today, so a list from late last year is found early in January.
-  // The directory is read once for all 366 days: only a day whose name it lists, in any letter
-  // case, is tested, so a directory of many files is not searched again for every missing day.
+  // Every file of the series is a candidate, looked at in today's order: today's number, then
+  // each day back to 001, then from 366 down to the day after today, so a list from late last year
+  // comes early in January. The directory is read once for all 366 days: only a day whose name it
+  // lists, in any letter case, is opened, so a directory of many files is not searched again for
+  // every missing day.
   std::unordered_set<std::string> listed;
   for (const std::string& entry : host.files.entry_names(path)) listed.insert(to_upper(entry));
   const std::string base = file.substr(0, file.size() - kSeriesSuffix.size());
+  std::optional<std::string> first_found;
+  std::optional<std::string> newest_dated;
+  std::int64_t newest_day = 0;
   for (int i = 0; i < kDaysInSearch; ++i) {
     int day = today - i;
     if (day < 1) day += kDaysInSearch;
     std::string candidate = base + "." + three_digit_text(day);
-    if (listed.count(candidate) != 0 && host.files.exists(path + candidate)) {
-      return {path, std::move(candidate)};
+    if (listed.count(candidate) == 0) continue;
+    std::unique_ptr<InputFile> list = host.files.open_input(path + candidate);
+    if (!list) continue;
+    // A day number wraps every year, so the newest list is the one whose first line states the
+    // latest date; a later date wins, an equal one does not.
+    if (std::optional<CalendarDate> dated = date_of_first_line(*list)) {
+      const std::int64_t number = day_number(*dated);
+      if (!newest_dated || number > newest_day) {
+        newest_dated = candidate;
+        newest_day = number;
+      }
     }
+    if (!first_found) first_found = std::move(candidate);
   }
+  if (newest_dated) return {path, std::move(*newest_dated)};
+  if (first_found) return {path, std::move(*first_found)};
   report_control_error(ControlFaultCode::kNodelistNotFound, path + file);
 }
 
@@ -138,8 +172,6 @@ std::string day_of_year_text(std::string_view date) {
   if (month >= 3 && is_leap_year(year)) ++day_of_year;
   return three_digit_text(std::clamp(day_of_year, 0, 999));
 }
-
-bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 std::string three_digit_text(int n) {
   const std::string digits = "000" + std::to_string(n);

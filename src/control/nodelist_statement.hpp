@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/calendar.hpp"
 #include "control/settings.hpp"
 #include "platform/host.hpp"
 
@@ -25,17 +26,16 @@ void apply_nodelist_statement(Settings& settings, Host& host, std::string_view k
                               std::string_view argument);
 
 // Splits a nodelist's name as written into path and file name and finds the file: a plain name
-// must exist; for a name ending in ".###" the newest existing file of the series is taken,
-// counting back from today's day of the year. Throws ControlFault kNodelistNotFound when a drive
+// must exist; for a name ending in ".###" the newest existing file of the series (extensions 001
+// to 366) is taken: the one whose first line states the latest date (stated_date), even a date
+// after today's; among equal dates, and when no file states one, the first counting back from
+// today's day of the year. Throws ControlFault kNodelistNotFound when a drive
 // is not followed by a directory separator, when a colon stands twice, or when no file is found
 // (a missing plain file is first announced by a "Could NOT find " line at the cursor).
 NodelistLocation locate_nodelist(Host& host, std::string_view name);
 
 // Returns the day of the year, "001" to "366", of a date written MM-DD-YYYY.
 std::string day_of_year_text(std::string_view date);
-
-// Tells whether `year` is a leap year of the Gregorian calendar.
-bool is_leap_year(int year);
 
 // Returns the decimal digits of `n` with zeros in front, three characters in all.
 // Requires: 0 <= n <= 999.

@@ -79,6 +79,9 @@ int run_phases(const std::string& control_file_name, Settings& settings, Host& h
   if (settings.layout == Layout::kInternet) report_unreachable(host.console, unreachable);
   if (settings.exclude_count() > 0) exclusion_filter(settings, host, work);
   if (settings.no_dupe) duplicate_filter(host, work, settings.layout);
+  // An empty list would replace good screens with an empty box: the earlier ones stay, and the
+  // exit status tells the job that runs us.
+  if (work.record_count() < 1) report_control_error(ControlFaultCode::kNoBoardLeft, "");
   int node_width = formatting_pass(host.console, work);
   write_rows(host.console, work, node_width, screen);
   screen.footer(text);

@@ -1,7 +1,9 @@
 #include "nodelist/compilation.hpp"
 
 #include <memory>
+#include <optional>
 
+#include "common/calendar.hpp"
 #include "common/failure.hpp"
 #include "common/text.hpp"
 #include "nodelist/ftsc_reader.hpp"
@@ -12,7 +14,8 @@ namespace vale {
 namespace {
 
 // Reads the nodelist of entry `i` and returns how many entries it served.
-std::size_t read_nodelist(const Settings& settings, std::size_t i, Host& host, WorkFile& work,
+std::size_t read_nodelist(const Settings& settings, std::size_t i,
+                          const std::optional<CalendarDate>& run_date, Host& host, WorkFile& work,
                           std::int64_t& unreachable) {
   const NodelistEntry& entry = settings.nodelist_entries[i];
   const std::string name = nodelist_name(entry);
@@ -21,7 +24,7 @@ std::size_t read_nodelist(const Settings& settings, std::size_t i, Host& host, W
   // The list's gauge goes on a row of its own.
   if (host.console.shows_information()) host.console.line_end();
   if (entry.entry_type == 'F') {
-    return read_ftsc_nodelist(*file, settings, i, host.console, work, &unreachable);
+    return read_ftsc_nodelist(*file, settings, i, run_date, host.console, work, &unreachable);
   }
   if (entry.entry_type == 'G') {
     unreachable +=
@@ -44,9 +47,10 @@ void flush_for_report(WorkFile& work) {
 std::int64_t compile_nodelists(const Settings& settings, Host& host, WorkFile& work) {
   std::size_t i = 0;
   std::int64_t unreachable = 0;
+  const std::optional<CalendarDate> run_date = date_of_mm_dd_yyyy(host.clock.date());
   try {
     while (i < settings.nodelist_entry_count()) {
-      i += read_nodelist(settings, i, host, work, unreachable);
+      i += read_nodelist(settings, i, run_date, host, work, unreachable);
     }
   } catch (...) {
     flush_for_report(work);

@@ -19,6 +19,9 @@ namespace {
 constexpr std::size_t kTelephoneKept = kPhoneWidth;  // the last 12 characters of the number
 // The gauge of an FTSC list follows every twentieth line, and the end of the file.
 constexpr std::int64_t kGaugeEveryLines = 20;
+// A list is published every week: one more than four weeks old is one the run should not trust
+// without a word.
+constexpr std::int64_t kStaleAfterDays = 28;
 
 // The address that the lines read so far have set. A nodelist without a Zone line reads as
 // zone 1, and lines before the first Zone, Region or Host line as net 1.
@@ -31,12 +34,19 @@ struct Address {
 class FtscReader {
  public:
   FtscReader(const Settings& settings, std::vector<NetPair> selection, WorkFile& work)
-      : settings_(settings), selection_(std::move(selection)), work_(work) {
+      : settings_(settings),
+        selection_(std::move(selection)),
+        fell_under_(selection_.size(), false),
+        work_(work) {
     look_up_net();
   }
 
   // Boards the internet layout leaves out because a caller cannot reach them.
   std::int64_t unreachable() const { return unreachable_; }
+
+  // Tells whether a line read so far fell under selection entry `i`: a line whose zone and net it
+  // selects, listed or left out by a node filter.
+  bool fell_under(std::size_t i) const { return fell_under_[i]; }
 
   void read_line(const std::string& line) {
     skip_ = false;
@@ -55,6 +65,7 @@ class FtscReader {
       address_.node = whole_number(number);
       apply_keyword(to_upper(keyword));
     }
+    if (marks_pending_) mark_selection();
     if (net_selected_) take(line, rest);
   }
 
@@ -86,13 +97,27 @@ class FtscReader {
     }
   }
 
+  bool selects(const NetPair& pair) const {
+    return pair.zone == address_.zone && pair.net == address_.net;
+  }
+
   // Only a Zone, Region or Host line changes the net, so the selection is looked up then and
   // not again for every line of the net.
   void look_up_net() {
     net_selected_ = false;
     for (const NetPair& pair : selection_) {
-      if (pair.zone == address_.zone && pair.net == address_.net) net_selected_ = true;
+      if (selects(pair)) net_selected_ = true;
     }
+    marks_pending_ = net_selected_;
+  }
+
+  // Marks the entries that select the net of the line being read. The first line of a net does
+  // it for the whole net; lines before the first Zone, Region or Host line are a net too.
+  void mark_selection() {
+    for (std::size_t i = 0; i < selection_.size(); ++i) {
+      if (selects(selection_[i])) fell_under_[i] = true;
+    }
+    marks_pending_ = false;
   }
 
   // Cuts the fields of a selected line and appends its record unless the skip mark is set.
@@ -145,12 +170,28 @@ class FtscReader {
   char node_text_[24] = {};
   const Settings& settings_;
   const std::vector<NetPair> selection_;
+  std::vector<bool> fell_under_;  // for each entry of selection_: a line fell under it
   WorkFile& work_;
   Address address_;
   bool net_selected_ = false;  // the net of address_ is one of the selection
+  bool marks_pending_ = false;  // the selected net began and no line of it was read yet
   bool skip_ = false;          // the line is checked but not listed
   std::int64_t unreachable_ = 0;
 };
+
+// Tells the operator that the nodelist `name` is old: its first line states a date more than
+// kStaleAfterDays before the run's date. A nightly job that no longer fetches new lists goes on
+// publishing the last one it had, and this is where that shows.
+void warn_if_stale(Console& console, const std::string& name, std::string_view first_line,
+                   const CalendarDate& run_date) {
+  const std::optional<StatedDate> stated = stated_date(first_line);
+  if (!stated) return;
+  const std::int64_t age = day_number(run_date) - day_number(stated->date);
+  if (age <= kStaleAfterDays) return;
+  console.line_end();
+  console.text("Warning: " + name + " is dated " + std::string(stated->text) + ", " +
+               std::to_string(age) + " days before today.");
+}
 
 }  // namespace
 
@@ -171,7 +212,8 @@ std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std
 }
 
 std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
-                               Console& console, WorkFile& work, std::int64_t* unreachable) {
+                               const std::optional<CalendarDate>& run_date, Console& console,
+                               WorkFile& work, std::int64_t* unreachable) {
   const std::vector<NodelistEntry>& entries = settings.nodelist_entries;
   const std::size_t group_size = ftsc_entry_group_size(entries, first);
   std::vector<NetPair> selection;
@@ -186,6 +228,7 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
   std::int64_t bytes_done = 0;
   std::int64_t line_count = 0;
   std::optional<NodelistCheck> check;
+  std::string first_line;
   LineReader reader(file, kNodelistBlockSize);
   std::string line;
   const std::string name = nodelist_name(entries[first]);
@@ -193,6 +236,7 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
     while (reader.read_line(line)) {
       ++line_count;
       if (line_count == 1) {
+        first_line = line;
         // The CRC runs over the blocks as the reader reads them: the file is read once. It
         // starts behind the first line, so a byte-order mark before that line is never in it.
         if (std::optional<std::uint32_t> stated = stated_check_value(line)) {
@@ -206,7 +250,18 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
   });
   gauge.show(1, 1);
   if (unreachable != nullptr) *unreachable += ftsc.unreachable();
-  if (check && !check->matches()) report_check_mismatch(settings, console, name);
+  if (!check) {
+    refuse_unchecked(settings, name);
+  } else if (!check->matches()) {
+    report_check_mismatch(settings, console, name);
+  }
+  if (run_date) warn_if_stale(console, name, first_line, *run_date);
+  for (std::size_t i = 0; i < group_size; ++i) {
+    if (ftsc.fell_under(i)) continue;
+    console.line_end();
+    console.text("Warning: " + std::string(trimmed(entries[first + i].net_spec)) +
+                 " selects nothing in " + name + ".");
+  }
   return group_size;
 }
 

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "common/calendar.hpp"
 #include "common/line_reader.hpp"
 #include "control/settings.hpp"
 #include "nodelist/work_file.hpp"
@@ -33,18 +35,23 @@ std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std
 // `settings`, appending one record per selected board to `work`, with the node filters of
 // `settings`. Shows the gauge "Compiling " + file + "/" + group size every 20 lines and full once
 // the file is read. A list whose first line states a check value is checked against it as it is
-// read; a mismatch is reported after the full gauge (see report_check_mismatch). Returns the group
-// size. When the run needs addresses each record carries its board's address; the internet layout
+// read; a mismatch is reported after the full gauge (see report_check_mismatch). Below that, each
+// on a row of its own: when the first line states a date more than 28 days before `run_date`,
+// "Warning: " + name + " is dated " + the date as stated + ", " + N + " days before today."; then,
+// in entry order, for each entry of the group under whose net specification no line fell,
+// "Warning: " + the specification + " selects nothing in " + name + "." Returns the group size.
+// When the run needs addresses each record carries its board's address; the internet layout
 // leaves out the boards a caller cannot reach and adds their number to `*unreachable` (when
 // given).
 // Throws ControlFault kBadFtscLine with the whole line, placed at its line of the file (named as
-// the mismatch warning names it), for a line that lacks a comma the reader needs; ControlFault
-// kNodelistMismatch with the file's name, placed at no line, for a mismatch with CHECKNODELIST
-// on; GeneralError{kOverflow} for a number beyond 16 bits and GeneralError for a read failure,
-// both on the file's device.
+// the mismatch warning names it), for a line that lacks a comma the reader needs; with
+// CHECKNODELIST on, ControlFault kNodelistMismatch with the file's name for a mismatch and
+// kNoCheckValue for a list whose first line states no check value, both placed at no line;
+// GeneralError{kOverflow} for a number beyond 16 bits and GeneralError for a read failure, both
+// on the file's device.
 // Requires: first < settings.nodelist_entry_count() and that entry is of type 'F'.
 std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
-                               Console& console, WorkFile& work,
-                               std::int64_t* unreachable = nullptr);
+                               const std::optional<CalendarDate>& run_date, Console& console,
+                               WorkFile& work, std::int64_t* unreachable = nullptr);
 
 }  // namespace vale

@@ -31,25 +31,30 @@ std::optional<std::uint32_t> stated_check_value(std::string_view first_line) {
 }
 
 void NodelistCheck::take(std::string_view bytes) {
-  if (bytes.empty()) return;
-  // The last byte waits for the next piece: only the file's very last byte may be left out.
-  if (has_last_) crc_.update(std::string_view(&last_, 1));
-  crc_.update(bytes.substr(0, bytes.size() - 1));
-  last_ = bytes.back();
-  has_last_ = true;
+  // The end-of-file bytes at the end of a piece wait for the next one: only those at the file's
+  // very end are left out, and a run of them that another byte follows belongs to the list.
+  const std::size_t last_other = bytes.find_last_not_of(kEndOfFile);
+  if (last_other == std::string_view::npos) {
+    held_end_of_file_ += bytes.size();
+    return;
+  }
+  const std::string_view end_of_file(&kEndOfFile, 1);
+  for (; held_end_of_file_ > 0; --held_end_of_file_) crc_.update(end_of_file);
+  crc_.update(bytes.substr(0, last_other + 1));
+  held_end_of_file_ = bytes.size() - last_other - 1;
 }
 
-bool NodelistCheck::matches() const {
-  Crc16 crc = crc_;
-  if (has_last_ && last_ != kEndOfFile) crc.update(std::string_view(&last_, 1));
-  return crc.value() == stated_;
-}
+bool NodelistCheck::matches() const { return crc_.value() == stated_; }
 
 void report_check_mismatch(const Settings& settings, Console& console, const std::string& name) {
   if (settings.check_nodelist) report_control_error(ControlFaultCode::kNodelistMismatch, name);
   console.line_end();
   write_line(console, "Warning: " + name + " does not match the check value in its first line.");
   console.text("It may be damaged or incomplete.");
+}
+
+void refuse_unchecked(const Settings& settings, const std::string& name) {
+  if (settings.check_nodelist) report_control_error(ControlFaultCode::kNoCheckValue, name);
 }
 
 }  // namespace vale

@@ -82,9 +82,11 @@ class LongControlFileRunTest : public testing::RunFixture {};
 
 TEST_F(LongControlFileRunTest, TheLastOutputNamesWin) {
   const LongControlFile f = long_control_file();
-  write_control(f.bytes);
+  write_control(f.bytes + testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   EXPECT_EQ(run(), 0) << console();
-  std::vector<std::string> expected = {f.ansi_file_name, f.ascii_file_name, "VALE.CTL"};
+  std::vector<std::string> expected = {f.ansi_file_name, f.ascii_file_name, "ONEBOARD.TXT",
+                                       "VALE.CTL"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir.names(), expected);
 }

@@ -93,6 +93,14 @@ TEST(ControlReportTest, EveryCodePrintsItsLines) {
        "C:\\FIDO\\NODELIST.122",
        {"This nodelist does not match the check value in its first line:",
         "   C:\\FIDO\\NODELIST.122", "", "It may be damaged or incomplete: fetch it again."}},
+      {ControlFaultCode::kNoBoardLeft,
+       "",
+       {"No board is left to list, so the earlier screens stay as they were.",
+        "Check the nets and EXCLUDE statements of the control file and the nodelists they name."}},
+      {ControlFaultCode::kNoCheckValue,
+       "C:\\FIDO\\NODELIST.122",
+       {"This nodelist states no check value in its first line:", "   C:\\FIDO\\NODELIST.122", "",
+        "CHECKNODELIST ON accepts only nodelists that state one."}},
   };
   for (const Case& c : kCases) {
     std::ostringstream out;
@@ -331,14 +339,16 @@ TEST_F(ControlReportRunTest, ARunAfterAReportStartsClean) {
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain");
   EXPECT_TRUE(dir.exists("VALEWORK.001"));
-  write_control("BBSNAME Mine\r\n");
+  write_control(std::string("BBSNAME Mine\r\n") + testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL"}));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "ONEBOARD.TXT",
+                                                   "VALE.CTL"}));
 }
 
 TEST_F(ControlReportRunTest, EveryStatementOfAGoodControlFileIsAccepted) {
   dir.write("FIDO/NODELIST.060", "");
-  dir.write("LISTS/LOCAL.TXT", "");
+  dir.write("LISTS/LOCAL.TXT", "Local Board,555-1234,1:102/8,9600\r\n");
   write_control(
       "; every statement once\r\n"
       "BACKGROUNDCOLOUR BLUE\r\nOURNAMECOLOR yellow\r\nHEADERCOLOUR LIGHTCYAN\r\n"

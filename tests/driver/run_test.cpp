@@ -27,8 +27,45 @@ std::string gauge(const std::string& label, int bar) {
 
 class RunTest : public testing::RunFixture {};
 
-TEST_F(RunTest, CommentOnlyControlFileGivesWarningAndCompletion) {
-  write_control("; a comment\r\n;another\r\n");
+// Without a board a run would publish an empty box: it ends with the no-node warning and control
+// error 11, the earlier screens untouched.
+TEST_F(RunTest, ControlFileWithoutNodelistsEndsWithCodeElevenAndWritesNoScreen) {
+  const std::vector<std::string> kReport = {"There must be at least one node listed in input file!\a",
+                                            "",
+                                            "",
+                                            "Error in VALE Control File",
+                                            "\a",
+                                            "No board is left to list, so the earlier screens "
+                                            "stay as they were.",
+                                            "Check the nets and EXCLUDE statements of the control "
+                                            "file and the nodelists they name."};
+  struct Case {
+    const char* name;
+    const char* control;
+    std::string gauge_row;
+  };
+  const Case kCases[] = {
+      {"comments only", "; a comment\r\n;another\r\n", gauge("Reading Control File", 50)},
+      {"empty", "", ""},  // no line, so no gauge
+  };
+  for (const Case& c : kCases) {
+    write_control(c.control);
+    dir.write("GOODBYE.ASC", "earlier plain");
+    EXPECT_EQ(run(), 1) << c.name;
+    std::vector<std::string> rows = rows_of(console());
+    ASSERT_GE(rows.size(), 5u) << c.name;
+    EXPECT_EQ(rows[2], "ValeWriter Version V2.10 - written by the ValeWriter authors") << c.name;
+    EXPECT_EQ(rows[4], c.gauge_row) << c.name;
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 5, rows.end()), kReport) << c.name;
+    EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain") << c.name;
+    EXPECT_FALSE(dir.exists("GOODBYE.ANS")) << c.name;
+    EXPECT_EQ(dir.read("VALE.CTL"), c.control) << c.name;
+  }
+}
+
+TEST_F(RunTest, OneBoardGivesTheCompletionReport) {
+  write_control(std::string("; a comment\r\n") + testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   EXPECT_EQ(run(), 0);
   std::vector<std::string> rows = rows_of(console());
   ASSERT_GE(rows.size(), 8u);
@@ -37,24 +74,12 @@ TEST_F(RunTest, CommentOnlyControlFileGivesWarningAndCompletion) {
   EXPECT_EQ(rows[2], "ValeWriter Version V2.10 - written by the ValeWriter authors");
   EXPECT_EQ(rows[3], "");
   EXPECT_EQ(rows[4], gauge("Reading Control File", 50));
-  EXPECT_EQ(rows[5], "There must be at least one node listed in input file!\a");
   EXPECT_EQ(rows[rows.size() - 2], "Compilation complete at 10:00:00 on 03-07-1992");
   EXPECT_EQ(rows.back(), "(Running time was 0 seconds)");
   EXPECT_EQ(rows[rows.size() - 3], "");
   EXPECT_TRUE(dir.exists("GOODBYE.ASC"));
   EXPECT_TRUE(dir.exists("GOODBYE.ANS"));
   EXPECT_FALSE(dir.exists("VALEWORK.001"));
-}
-
-TEST_F(RunTest, EmptyControlFileRunsWithTheDefaults) {
-  write_control("");
-  EXPECT_EQ(run(), 0);
-  std::vector<std::string> rows = rows_of(console());
-  ASSERT_GE(rows.size(), 6u);
-  EXPECT_EQ(rows[4], "");  // no line, so no gauge
-  EXPECT_EQ(rows[5], "There must be at least one node listed in input file!\a");
-  EXPECT_TRUE(dir.exists("GOODBYE.ASC"));
-  EXPECT_EQ(dir.read("VALE.CTL"), "");
 }
 
 TEST(ControlFileGaugeTest, CountsEachLineWithItsOwnLineEnd) {
@@ -64,7 +89,7 @@ TEST(ControlFileGaugeTest, CountsEachLineWithItsOwnLineEnd) {
   testing::RecordingConsole console;
   FixedClock clock("03-07-1992", 36000.0);
   Host host{files, console, clock};
-  EXPECT_EQ(run("", host), 0);
+  EXPECT_EQ(run("", host), 1);  // no board to list
   std::vector<std::string> gauges;
   for (const std::string& e : console.events) {
     if (e.rfind("[Reading", 0) == 0) gauges.push_back(e);
@@ -114,13 +139,15 @@ TEST_F(RunTest, MissingControlFileIsAnOpenFailureAndCreatesNothing) {
 }
 
 TEST_F(RunTest, CommandTailNamesTheControlFile) {
-  dir.write("my.ctl", ";\r\n");
+  dir.write("my.ctl", testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   EXPECT_EQ(run("MY.CTL"), 0);
   EXPECT_TRUE(dir.exists("GOODBYE.ASC"));
 }
 
 TEST_F(RunTest, StaleWorkFilesAreDeletedAndLinksNotFollowed) {
-  write_control(";\r\n");
+  write_control(testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   dir.write("valework.002", "stale");
   dir.write("VALEWORK.XYZ", "stale");
   dir.write("victim", "keep me");
@@ -130,7 +157,8 @@ TEST_F(RunTest, StaleWorkFilesAreDeletedAndLinksNotFollowed) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(dir.read("victim"), "keep me");
   EXPECT_EQ(dir.names(),
-            (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL", "victim"}));
+            (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "ONEBOARD.TXT", "VALE.CTL",
+                                      "victim"}));
 }
 
 TEST_F(RunTest, OverlongControlLineIsGeneralErrorFive) {
@@ -181,7 +209,8 @@ TEST(RunningTimeTest, RunOverMidnightCountsOn) {
   };
   for (const Case& c : kCases) {
     testing::ScratchDir dir;
-    dir.write("VALE.CTL", ";\r\n");
+    dir.write("VALE.CTL", testing::kOneBoardStatement);
+    testing::write_one_board(dir);
     FileSystem files(dir.path(), dir.path());
     std::ostringstream out;
     TranscriptConsole console(out);
@@ -199,7 +228,8 @@ namespace vale {
 namespace {
 
 TEST_F(RunTest, SecondRunInTheSameDirectoryIsTurnedAway) {
-  write_control(";\r\n");
+  write_control(testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   dir.write("VALEWORK.001", "the other run's records");
   FileSystem files(dir.path(), dir.path());
   std::unique_ptr<DirectoryLock> other_run = files.lock_work_dir();

@@ -10,9 +10,10 @@ using testing::rows_of;
 using testing::run_binary;
 using testing::ScratchDir;
 
-TEST(BinaryTest, CommentOnlyControlFile) {
+TEST(BinaryTest, CommentAndOneBoard) {
   ScratchDir dir;
-  dir.write("VALE.CTL", "; nothing but a comment\r\n");
+  dir.write("VALE.CTL", std::string("; a comment\r\n") + testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   auto r = run_binary(dir.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << "escape sequences in piped output";

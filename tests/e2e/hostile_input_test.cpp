@@ -81,7 +81,9 @@ TEST(HostileInputTest, BadInputGivesItsOneOutcome) {
        "a,b,c,d\rsecond,line,1:1/2,300\r", 0, ""},
       {"LF-only nodelist is read line by line", "NODELIST FTSC LIST.TXT 106\r\n",
        "Host,106,N,C,S,1-555,300\n,5,Five,C,S,1-555-5,300\nbad line\n", 1, "(line 3 of LIST.TXT)"},
-      {"CR-only control file is one statement", "BBSNAME Mine\rBOXTYPE 9\r", "", 0, ""},
+      // One BBSNAME statement, so no BOXTYPE fault: the run ends for want of a board.
+      {"CR-only control file is one statement", "BBSNAME Mine\rBOXTYPE 9\r", "", 1,
+       "Check the nets and EXCLUDE statements of the control file and the nodelists they name."},
       {"LF-only control file is read line by line", ";comment\nNODELIST VALE LIST.TXT\nBOXTYPE 9\n",
        "", 1, "(line 3 of VALE.CTL)"},
   };

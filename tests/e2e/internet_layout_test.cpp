@@ -270,15 +270,33 @@ TEST_F(InternetLayoutTest, FailedRunsKeepAllThreeFiles) {
   EXPECT_EQ(dir.read("VALEWORK.001").size(), 331u);
 }
 
-TEST_F(InternetLayoutTest, EveryBoardUnreachableGivesTheNoNodeWarning) {
+// No board a caller can reach: the no-node warning, the filter's row and control error 11; the
+// earlier screens and the dialing directory stay as they were.
+TEST_F(InternetLayoutTest, EveryBoardUnreachableEndsWithCodeElevenAndKeepsTheEarlierFiles) {
   dir.write("LIST.TXT", "Nowhere,Unpublished,1:1/1,300\r\nNone,-,1:1/2,300,ITN,INA\r\n");
-  write_control("LAYOUT INTERNET\r\nNODELIST VALE LIST.TXT\r\n");
-  ASSERT_EQ(run(), 0) << console();
-  EXPECT_NE(console().find("There must be at least one node listed in input file!"),
-            std::string::npos);
-  EXPECT_NE(console().find("Filtering out 2 boards without a telnet address or telephone number"),
-            std::string::npos);
-  EXPECT_TRUE(listed_boards(file_bytes("GOODBYE.ASC")).empty());
+  write_control("LAYOUT INTERNET\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\nNODELIST VALE LIST.TXT\r\n");
+  for (const char* file : {"GOODBYE.ASC", "GOODBYE.ANS", "SYNCTERM.LST"}) {
+    dir.write(file, std::string("earlier ") + file);
+  }
+  ASSERT_EQ(run(), 1) << console();
+  std::vector<std::string> rows = rows_of(console());
+  ASSERT_GE(rows.size(), 13u);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 8, rows.end()),
+            (std::vector<std::string>{
+                "There must be at least one node listed in input file!\a",
+                "",
+                "Filtering out 2 boards without a telnet address or telephone number...",
+                "",
+                "Error in VALE Control File",
+                "\a",
+                "No board is left to list, so the earlier screens stay as they were.",
+                "Check the nets and EXCLUDE statements of the control file and the nodelists they "
+                "name.",
+            }))
+      << console();
+  for (const char* file : {"GOODBYE.ASC", "GOODBYE.ANS", "SYNCTERM.LST"}) {
+    EXPECT_EQ(dir.read(file), std::string("earlier ") + file) << file;
+  }
 }
 
 }  // namespace

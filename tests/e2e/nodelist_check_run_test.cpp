@@ -72,46 +72,89 @@ class NodelistCheckRunTest : public testing::RunFixture {
   }
 };
 
+const Rows kNoValueReport = {"",
+                             "Error in VALE Control File",
+                             "\a",
+                             "This nodelist states no check value in its first line:",
+                             "   C:\\FIDO\\NODES.TXT",
+                             "",
+                             "CHECKNODELIST ON accepts only nodelists that state one."};
+
 TEST_F(NodelistCheckRunTest, MismatchWarnsOrWithCheckNodelistEndsTheRun) {
+  enum class Outcome { kMatch, kMismatch, kNoValue };
+  using enum Outcome;
   struct Case {
     const char* name;
     std::string nodelist;
-    bool mismatch;
+    Outcome outcome;
   };
   const Case kCases[] = {
-      {"Matching", kList, false},
-      {"EndOfFileByteAbsent", kFirstLine + "39035\r\n" + kBody, false},
-      {"EndOfFileByteTwice", kList + "\x1a", true},
-      {"CutShort", kList.substr(0, kList.find(",5,")), true},
-      {"ChangedByte", replaced(kList, "555-0005", "555-0006"), true},
-      {"ChangedValue", replaced(kList, "39035", "39036"), true},
-      {"NumberAboveSixteenBits", replaced(kList, "39035", "99999"), true},
-      {"NoBlanksAroundTheNumber", replaced(kList, ": 39035", ":39035"), false},
-      {"BlanksBehindTheNumber", replaced(kList, "39035", "39035   "), false},
-      {"LeadingZero", replaced(kList, "39035", "039035"), false},  // six digits: not checked
-      {"FirstLineWithoutNumber", replaced(kList, " : 39035", ""), false},
-      {"FirstLineWithColonButNoNumber", replaced(kList, " 39035", ""), false},
-      {"NoAFirstLine", replaced(kList, ";A Test", ";S Test"), false},
-      {"ALineSecond", ";S Sample\r\n" + replaced(kList, "39035", "1"), false},
-      {"NoFirstLineAtAll", kBody, false},
-      {"ConvertedToLfLineEnds", with_lf_line_ends(kList), true},
-      {"LfLineEndsWithTheirOwnValue", with_lf_line_ends(replaced(kList, "39035", "15884")), false},
-      {"FirstLineEndedByLf", replaced(kList, "39035\r\n", "39035\n"), false},
+      {"Matching", kList, kMatch},
+      {"EndOfFileByteAbsent", kFirstLine + "39035\r\n" + kBody, kMatch},
+      {"EndOfFileByteTwice", kList + "\x1a", kMatch},
+      {"PaddedToABlockWithEndOfFileBytes", kList + std::string(100, '\x1a'), kMatch},
+      {"EndOfFileByteInsideTheList", replaced(kList, ";E End", "\x1a;E End"), kMismatch},
+      {"CutShort", kList.substr(0, kList.find(",5,")), kMismatch},
+      {"ChangedByte", replaced(kList, "555-0005", "555-0006"), kMismatch},
+      {"ChangedValue", replaced(kList, "39035", "39036"), kMismatch},
+      {"NumberAboveSixteenBits", replaced(kList, "39035", "99999"), kMismatch},
+      {"NoBlanksAroundTheNumber", replaced(kList, ": 39035", ":39035"), kMatch},
+      {"BlanksBehindTheNumber", replaced(kList, "39035", "39035   "), kMatch},
+      {"LeadingZero", replaced(kList, "39035", "039035"), kNoValue},  // six digits: no value
+      {"FirstLineWithoutNumber", replaced(kList, " : 39035", ""), kNoValue},
+      {"FirstLineWithColonButNoNumber", replaced(kList, " 39035", ""), kNoValue},
+      {"NoAFirstLine", replaced(kList, ";A Test", ";S Test"), kNoValue},
+      {"ALineSecond", ";S Sample\r\n" + replaced(kList, "39035", "1"), kNoValue},
+      {"NoFirstLineAtAll", kBody, kNoValue},
+      {"ConvertedToLfLineEnds", with_lf_line_ends(kList), kMismatch},
+      {"LfLineEndsWithTheirOwnValue", with_lf_line_ends(replaced(kList, "39035", "15884")),
+       kMatch},
+      {"FirstLineEndedByLf", replaced(kList, "39035\r\n", "39035\n"), kMatch},
   };
   for (bool check_on : {false, true}) {
     for (const Case& c : kCases) {
       const std::string what = std::string(c.name) + (check_on ? " CHECKNODELIST ON" : "");
       const int status = run_on(c.nodelist, check_on);
-      if (check_on && c.mismatch) {
+      if (check_on && c.outcome != kMatch) {
         EXPECT_EQ(status, 1) << what;
-        EXPECT_EQ(rows_from_compiling(), kReport) << what;
+        EXPECT_EQ(rows_from_compiling(), c.outcome == kMismatch ? kReport : kNoValueReport)
+            << what;
         EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain") << what;
         EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi") << what;
         continue;
       }
       EXPECT_EQ(status, 0) << what;
-      EXPECT_EQ(rows_from_compiling(), c.mismatch ? kWarning : Rows{}) << what;
+      EXPECT_EQ(rows_from_compiling(), c.outcome == kMismatch ? kWarning : Rows{}) << what;
       EXPECT_NE(dir.read("GOODBYE.ASC"), "earlier plain") << what;
+    }
+  }
+}
+
+// What a failed download leaves: no board can be read, and the earlier screens stay. With
+// CHECKNODELIST ON the list itself is refused (code 12); without it the run finds no board
+// (code 11), after the selection warning and the no-node warning.
+TEST_F(NodelistCheckRunTest, EmptyOrCutInsideTheFirstLineKeepsTheEarlierScreens) {
+  const Rows kNoBoard = {"Warning: 1:106 selects nothing in C:\\FIDO\\NODES.TXT.",
+                         "There must be at least one node listed in input file!\a",
+                         "",
+                         "",
+                         "Error in VALE Control File",
+                         "\a",
+                         "No board is left to list, so the earlier screens stay as they were.",
+                         "Check the nets and EXCLUDE statements of the control file and the "
+                         "nodelists they name."};
+  const std::pair<const char*, std::string> kLists[] = {
+      {"Empty", ""},
+      {"CutInsideTheFirstLine", kFirstLine.substr(0, 30)},
+      {"CutBehindTheColon", kFirstLine},
+  };
+  for (const auto& [name, nodelist] : kLists) {
+    for (bool check_on : {false, true}) {
+      const std::string what = std::string(name) + (check_on ? " CHECKNODELIST ON" : "");
+      EXPECT_EQ(run_on(nodelist, check_on), 1) << what;
+      EXPECT_EQ(rows_from_compiling(), check_on ? kNoValueReport : kNoBoard) << what;
+      EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain") << what;
+      EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi") << what;
     }
   }
 }

@@ -159,6 +159,7 @@ TEST(RealNodelistTest, CompiledAndFilteredOnTheConsole) {
   full_gauge += "\u2563";
   EXPECT_EQ(testing::rows_of(out.str()),
             (Records{"", full_gauge, "Filtering out excluded nodes...",
+                     "Warning: EXCLUDE 201/394 matches no board.",
                      "Filtering out duplicate telephone numbers...", "Formatting..."}));
 
   work.flush();

@@ -14,38 +14,29 @@ using testing::rows_of;
 using testing::run_binary;
 using testing::ScratchDir;
 
-// The screen of a run without boards: the header of an empty board name, the bottom of the box
-// right below it and the credit line.
-const std::string kEmptyListPlain =
+// The screen of a run with the one board of ONEBOARD.TXT: the header of an empty board name, the
+// board's row, the bottom of the box and the credit line.
+const std::string kOneBoardPlain =
     testing::expected_plain_header("") +
+    " | The One Board                   |1-555-555-01|     1:1/1     |9600 |-|-|-|-|\r\n"
     " +---------------------------------+------------+---------------+-----+-+-+-+-+\r\n"
     "\r\n"
     "             List by Vale V2.10 - written by the ValeWriter authors\r\n";
 
-// The ANSI file of the same run: the default colours and box style 2.
-std::string empty_list_ansi() {
-  using testing::kBorderC;
-  const std::string h = "\xCD";
-  return testing::expected_ansi_header("") + kBorderC + " \xC8" + testing::rep(h, 33) + "\xCA" +
-         testing::rep(h, 12) + "\xCA" + testing::rep(h, 15) + "\xCA" + testing::rep(h, 5) + "\xCA" +
-         testing::rep(h + "\xCA", 3) + h + "\xBC\r\n\r\n" + testing::blanks(13) +
-         testing::kLastLineC + "List by Vale V2.10 - written by the ValeWriter authors\r\n";
-}
-
 class ScreenRunTest : public testing::RunFixture {};
 
-TEST_F(ScreenRunTest, RunWithoutBoardsWritesHeaderAndFooter) {
+// An empty box would replace a good screen: the run ends with control error 11 before anything is
+// formatted, and the earlier screen stays.
+TEST_F(ScreenRunTest, RunWithoutBoardsKeepsTheEarlierScreen) {
   dir.write("GOODBYE.ASC", "earlier plain");
   write_control("; no nodelists yet\r\n");
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file_bytes("GOODBYE.ASC"), kEmptyListPlain);
-  EXPECT_EQ(file_bytes("GOODBYE.ANS"), empty_list_ansi());
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL"}));
-  std::vector<std::string> rows = rows_of(console());
-  ASSERT_GE(rows.size(), 9u);
-  EXPECT_EQ(rows[7], "Formatting...");
-  EXPECT_EQ(rows[8], "");  // no row, so no "Writing Output Files" gauge
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(file_bytes("GOODBYE.ASC"), "earlier plain");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ASC", "VALE.CTL", "VALEWORK.001"}));
+  EXPECT_EQ(console().find("Formatting..."), std::string::npos);
   EXPECT_EQ(console().find("Writing Output Files"), std::string::npos);
+  EXPECT_EQ(rows_of(console()).back(),
+            "Check the nets and EXCLUDE statements of the control file and the nodelists they name.");
 }
 
 TEST_F(ScreenRunTest, FailureWhileWritingKeepsTheEarlierScreen) {
@@ -67,7 +58,8 @@ TEST_F(ScreenRunTest, FailureWhileWritingKeepsTheEarlierScreen) {
   };
   for (const Case& c : kCases) {
     ScratchDir scratch;
-    std::vector<std::string> names = {"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL", "VALEWORK.001"};
+    std::vector<std::string> names = {"GOODBYE.ANS", "GOODBYE.ASC", "ONEBOARD.TXT", "VALE.CTL",
+                                      "VALEWORK.001"};
     if (c.plain_link != nullptr) {
       ASSERT_EQ(::symlink(c.plain_link, scratch.file("GOODBYE.ASC").c_str()), 0);
     } else {
@@ -80,7 +72,8 @@ TEST_F(ScreenRunTest, FailureWhileWritingKeepsTheEarlierScreen) {
     } else {
       scratch.write("GOODBYE.ANS", "earlier ansi\r\n");
     }
-    scratch.write("VALE.CTL", "; nothing\r\n");
+    scratch.write("VALE.CTL", testing::kOneBoardStatement);
+    testing::write_one_board(scratch);
     auto r = run_binary(scratch.path());
     EXPECT_EQ(r.status, 2) << c.name;
     std::vector<std::string> rows = rows_of(r.output);
@@ -99,7 +92,8 @@ TEST_F(ScreenRunTest, FailureWhileWritingKeepsTheEarlierScreen) {
 
 TEST(ScreenBinaryTest, ProgramWritesTheScreenOfTheDay) {
   ScratchDir dir;
-  dir.write("VALE.CTL", "; no statements\r\n");
+  dir.write("VALE.CTL", testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   auto r = run_binary(dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   std::string plain = dir.read("GOODBYE.ASC");
@@ -110,11 +104,12 @@ TEST(ScreenBinaryTest, ProgramWritesTheScreenOfTheDay) {
   ASSERT_NE(line_end, std::string::npos);
   std::string date_line = plain.substr(line_start, line_end - line_start);
   EXPECT_NE(date_line.find(date_start), std::string::npos) << date_line;
-  std::string expected = kEmptyListPlain;
+  std::string expected = kOneBoardPlain;
   std::size_t at = expected.find(std::string(17, ' ') + date_start);
   expected.replace(at, expected.find("\r\n", at) - at, date_line);
   EXPECT_EQ(plain, expected);
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "VALE.CTL"}));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "ONEBOARD.TXT", "VALE.CTL"}));
 }
 
 }  // namespace

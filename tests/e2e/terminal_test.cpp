@@ -112,14 +112,15 @@ TEST(TerminalTest, GaugeIsRedrawnInPlaceAndColourIsReset) {
   ScratchDir dir;
   std::string control;
   for (int i = 0; i < 500; ++i) control += "; comment line " + std::to_string(i) + "\r\n";
-  dir.write("VALE.CTL", control);
+  dir.write("VALE.CTL", control + testing::kOneBoardStatement);
+  testing::write_one_board(dir);
   TerminalSession session(dir.path(), VALEWRITER_BINARY);
   std::vector<std::string> rows = rows_of(session.wait_for("EXIT="));
   ASSERT_EQ(rows_containing(rows, "EXIT=0"), 1) << session.wait_for("EXIT=");
   EXPECT_EQ(rows_containing(rows, "Reading Control File"), 1);
   std::size_t gauge = row_of(rows, "Reading Control File");
   EXPECT_EQ(rows[gauge].find("\u2560\u2550"), 28u);  // the bar starts in column 29
-  EXPECT_GT(row_of(rows, "There must be at least one node"), gauge);
+  EXPECT_GT(row_of(rows, "Compiling ONEBOARD.TXT"), gauge);
   EXPECT_GT(row_of(rows, "Compilation complete at "), row_of(rows, "Formatting..."));
   // The line after the run is printed without the banner's bright white: the colour was reset.
   std::string coloured = session.wait_for("EXIT=", true);

@@ -249,24 +249,17 @@ TEST_F(WholeRunTest, OwnFormatBehindAnFtscGroupOfTheSameFileIsReadOnItsOwn) {
   EXPECT_EQ(rows[1].substr(0, 4), " |  ");              // own format: the name field is empty
 }
 
-TEST_F(WholeRunTest, EmptyNodelistGivesTheNoNodeWarning) {
+TEST_F(WholeRunTest, EmptyNodelistGivesTheNoNodeWarningAndKeepsTheEarlierScreen) {
   dir.write("EMPTY.TXT", "");
+  dir.write("GOODBYE.ASC", "earlier plain");
   write_control("NODELIST VALE EMPTY.TXT\r\n");
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), 1);
   EXPECT_NE(console().find("There must be at least one node listed in input file!\a"),
             std::string::npos);
-  EXPECT_TRUE(listing_rows(file_bytes("GOODBYE.ASC")).empty());
-}
-
-TEST_F(WholeRunTest, RealSeriesShowsTheFileFound) {
-  for (const char* day : {"005", "122", "226", "233", "360"}) {
-    dir.write(std::string("tqwnet/tqwnet.") + day, real_data(std::string("tqwnet/tqwnet.") + day));
-  }
-  write_control("NODELIST FTSC TQWNET\\TQWNET.### 1337:1 1337:2\r\n");
-  clock.set_date("12-31-2026");  // day 365: .360 is the newest; the name is used in capitals
-  ASSERT_EQ(run(), 0) << console();
-  EXPECT_NE(console().find("Compiling TQWNET.360/2"), std::string::npos) << console();
-  EXPECT_FALSE(listing_rows(file_bytes("GOODBYE.ASC")).empty());
+  EXPECT_EQ(rows_of(console()).back(),
+            "Check the nets and EXCLUDE statements of the control file and the nodelists they name.");
+  EXPECT_EQ(file_bytes("GOODBYE.ASC"), "earlier plain");
+  EXPECT_FALSE(dir.exists("GOODBYE.ANS"));
 }
 
 TEST_F(WholeRunTest, HostileNamesReachNeitherFileNorConsoleRaw) {

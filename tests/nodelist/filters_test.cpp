@@ -45,26 +45,38 @@ TEST(ExclusionFilterTest, RemovesRecordsWhoseTrimmedNodeNumberIsListed) {
     Records nodes;
     Records excluded;
     Records kept;
+    Records unmatched;  // the entries that the console names as matching no board
   };
   const Case kCases[] = {
-      {"FullAddressExcludes", {"1:106/5", "1:106/6"}, {"1:106/5"}, {"1:106/6"}},
+      {"FullAddressExcludes", {"1:106/5", "1:106/6"}, {"1:106/5"}, {"1:106/6"}, {}},
       {"AddressWithoutZoneExcludesNothing",
        {"1:106/5", "1:106/6"},
        {"106/5"},
-       {"1:106/5", "1:106/6"}},
-      {"FirstAndLastAreTested", {"1:1/1", "1:1/2", "1:1/3"}, {"1:1/3", "1:1/1"}, {"1:1/2"}},
-      {"LoneRecord", {"1:1/1"}, {"1:1/1"}, {}},
-      {"AllExcluded", {"1:1/1", "1:1/2"}, {"1:1/2", "1:1/1"}, {}},
-      {"OneEntryRemovesTwoRecords", {"1:1/1", "1:1/2", "1:1/1"}, {"1:1/1"}, {"1:1/2"}},
+       {"1:106/5", "1:106/6"},
+       {"106/5"}},
+      {"FirstAndLastAreTested", {"1:1/1", "1:1/2", "1:1/3"}, {"1:1/3", "1:1/1"}, {"1:1/2"}, {}},
+      {"LoneRecord", {"1:1/1"}, {"1:1/1"}, {}, {}},
+      {"AllExcluded", {"1:1/1", "1:1/2"}, {"1:1/2", "1:1/1"}, {}, {}},
+      {"OneEntryRemovesTwoRecords", {"1:1/1", "1:1/2", "1:1/1"}, {"1:1/1"}, {"1:1/2"}, {}},
       {"OwnFormatNodeTrimmedButCaseKept",
        {" local ", "LOCAL", "loc al"},
        {"local"},
-       {"LOCAL", "loc al"}},
+       {"LOCAL", "loc al"},
+       {}},
       {"NothingMatchesOrderKept",
        {"1:1/3", "1:1/1", "1:1/2"},
        {"9:9/9"},
-       {"1:1/3", "1:1/1", "1:1/2"}},
-      {"NoRecords", {}, {"1:1/1"}, {}},
+       {"1:1/3", "1:1/1", "1:1/2"},
+       {"9:9/9"}},
+      {"NoRecords", {}, {"1:1/1"}, {}, {"1:1/1"}},
+      // Named in statement order, each statement once, trimmed as stored; one that matched
+      // is never named, however often it is written.
+      {"UnmatchedInStatementOrder",
+       {"1:1/1", "1:1/2"},
+       {" 2:2/2 ", "1:1/2", "1:1/9", "2:2/2", "1:1/2"},
+       {"1:1/1"},
+       {"2:2/2", "1:1/9", "2:2/2"}},
+      {"CaseCountsForTheMatch", {"LOCAL"}, {"local"}, {"LOCAL"}, {"local"}},
   };
   for (const Case& c : kCases) {
     testing::NodelistRun run;
@@ -79,7 +91,12 @@ TEST(ExclusionFilterTest, RemovesRecordsWhoseTrimmedNodeNumberIsListed) {
     }
     EXPECT_EQ(kept, c.kept) << c.name;
     EXPECT_EQ(run.dir.names(), Records{"VALEWORK.001"}) << c.name;
-    EXPECT_EQ(run.console.events, (Records{"\n", "Filtering out excluded nodes..."})) << c.name;
+    Records expected_console = {"\n", "Filtering out excluded nodes..."};
+    for (const std::string& entry : c.unmatched) {
+      expected_console.push_back("\n");
+      expected_console.push_back("Warning: EXCLUDE " + entry + " matches no board.");
+    }
+    EXPECT_EQ(run.console.events, expected_console) << c.name;
   }
 }
 

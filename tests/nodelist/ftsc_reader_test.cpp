@@ -357,9 +357,12 @@ TEST_F(FtscReaderTest, GaugeEveryTwentyLinesAndCompleteAtTheEnd) {
   for (int i = 0; i < 45; ++i) nodelist += ";234567890\r\n";  // 12 bytes a line, 540 in all
   compile_ftsc(nodelist, {"1", "2"});
   const std::string label = "Compiling NODES.TXT/2";
-  // Line 20: 240 of 540 bytes give 22 bar characters; line 40: 480 give 44.
+  // Line 20: 240 of 540 bytes give 22 bar characters; line 40: 480 give 44. Comments fall under
+  // no net, so neither selects anything.
   EXPECT_EQ(console.events,
-            (Records{"\n", "[" + label + " 22]", "[" + label + " 44]", "[" + label + " 50]"}));
+            (Records{"\n", "[" + label + " 22]", "[" + label + " 44]", "[" + label + " 50]", "\n",
+                     "Warning: 1 selects nothing in NODES.TXT.", "\n",
+                     "Warning: 2 selects nothing in NODES.TXT."}));
 }
 
 TEST_F(FtscReaderTest, GaugeCountsEachLineWithItsOwnLineEnd) {
@@ -369,12 +372,14 @@ TEST_F(FtscReaderTest, GaugeCountsEachLineWithItsOwnLineEnd) {
   const std::string label = "Compiling NODES.TXT/1";
   // Line 20: 200 of 450 bytes give 22 bar characters; line 40: 400 give 44.
   EXPECT_EQ(console.events,
-            (Records{"\n", "[" + label + " 22]", "[" + label + " 44]", "[" + label + " 50]"}));
+            (Records{"\n", "[" + label + " 22]", "[" + label + " 44]", "[" + label + " 50]", "\n",
+                     "Warning: 1 selects nothing in NODES.TXT."}));
 }
 
 TEST_F(FtscReaderTest, EmptyFileShowsOnlyTheCompleteGauge) {
   EXPECT_EQ(compile_ftsc("", {"106"}), Records{});
-  EXPECT_EQ(console.events, (Records{"\n", "[Compiling NODES.TXT/1 50]"}));
+  EXPECT_EQ(console.events, (Records{"\n", "[Compiling NODES.TXT/1 50]", "\n",
+                               "Warning: 106 selects nothing in NODES.TXT."}));
 }
 
 TEST_F(FtscReaderTest, LabelNamesTheFileWithoutItsDirectory) {
@@ -382,7 +387,10 @@ TEST_F(FtscReaderTest, LabelNamesTheFileWithoutItsDirectory) {
   add_ftsc("NODELIST.213", {"106", "250", "1:105"}, "C:\\FIDO\\");
   compile();
   EXPECT_EQ(records(), Records{"1:106/0|Net|555|9600|----"});
-  EXPECT_EQ(console.events, (Records{"\n", "[Compiling NODELIST.213/3 50]"}));
+  EXPECT_EQ(console.events,
+            (Records{"\n", "[Compiling NODELIST.213/3 50]", "\n",
+                     "Warning: 250 selects nothing in C:\\FIDO\\NODELIST.213.", "\n",
+                     "Warning: 1:105 selects nothing in C:\\FIDO\\NODELIST.213."}));
 }
 
 TEST_F(FtscReaderTest, OwnFormatEntryBehindAGroupIsReadOnItsOwn) {

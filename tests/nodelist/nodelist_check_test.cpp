@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/crc16.hpp"
+
 namespace vale {
 namespace {
 
@@ -38,7 +40,11 @@ TEST(NodelistCheckTest, StatedCheckValue) {
   for (const Case& c : kCases) EXPECT_EQ(stated_check_value(c.line), c.stated) << c.line;
 }
 
-TEST(NodelistCheckTest, OnlyOneFinalEndOfFileByteIsLeftOut) {
+// A transfer pads a file with end-of-file bytes (26) to a whole block: every one at the very end is
+// left out, and those that another byte follows count, wherever the pieces are cut.
+TEST(NodelistCheckTest, EveryFinalEndOfFileByteIsLeftOut) {
+  const std::string eof = "\x1a";
+  const std::uint32_t inner_run = crc16("1234\x1a\x1a" "56789");
   struct Case {
     const char* name;
     std::vector<std::string> pieces;
@@ -49,10 +55,17 @@ TEST(NodelistCheckTest, OnlyOneFinalEndOfFileByteIsLeftOut) {
       {"Nothing taken", {}, 0, true},
       {"Plain bytes", {"1234", "56789"}, 0x31C3, true},
       {"End-of-file byte last", {"123456789\x1a"}, 0x31C3, true},
-      {"End-of-file byte alone in the last piece", {"123456789", "\x1a", ""}, 0x31C3, true},
-      {"Two end-of-file bytes", {"123456789\x1a", "\x1a"}, 0x31C3, false},
+      {"End-of-file byte alone in the last piece", {"123456789", eof, ""}, 0x31C3, true},
+      {"Two end-of-file bytes", {"123456789\x1a", eof}, 0x31C3, true},
+      {"A padded block of them", {"123456789" + std::string(127, '\x1a')}, 0x31C3, true},
+      {"Padding over many pieces", {"1234", "56789\x1a\x1a", eof, "", eof + eof}, 0x31C3, true},
       {"End-of-file byte inside", {"1234\x1a", "56789"}, 0x31C3, false},
-      {"Only the end-of-file byte", {"\x1a"}, 0, true},
+      {"A run inside counts", {"1234\x1a", "\x1a", "56789\x1a"}, inner_run, true},
+      {"A run inside counts in one piece", {"1234\x1a\x1a" "56789"}, inner_run, true},
+      {"A run inside cannot be left out", {"1234\x1a", "\x1a", "56789"}, crc16("123456789"),
+       false},
+      {"Only the end-of-file byte", {eof}, 0, true},
+      {"Only end-of-file bytes", {eof + eof, eof}, 0, true},
       {"One byte changed", {"123456788"}, 0x31C3, false},
       {"Cut short", {"12345678"}, 0x31C3, false},
       {"Value beyond 16 bits", {"123456789"}, 0x31C3 + 0x10000, false},

@@ -77,6 +77,10 @@ std::string fixture(const std::string& name) {
   return read_file(std::string(VALEWRITER_SOURCE_DIR) + "/tests/e2e/fixtures/" + name);
 }
 
+void write_one_board(const ScratchDir& dir) {
+  dir.write("ONEBOARD.TXT", "The One Board,1-555-555-0100,1:1/1,9600\r\n");
+}
+
 std::string real_data(const std::string& name) {
   std::string path = std::string(VALEWRITER_DATA_DIR) + "/" + name;
   std::string bytes = read_file(path);

@@ -47,6 +47,11 @@ std::string read_file(const std::string& path);
 // The bytes of a real published nodelist kept in tests/data (a missing one fails the test).
 std::string real_data(const std::string& name);
 
+// A run lists at least one board or writes no screen: the statement that reads ONEBOARD.TXT, and
+// that nodelist, in the program's own format, written into `dir`.
+inline constexpr const char* kOneBoardStatement = "NODELIST VALE ONEBOARD.TXT\r\n";
+void write_one_board(const ScratchDir& dir);
+
 // The bytes of an expected file of the whole-run tests, tests/e2e/fixtures/`name`.
 std::string fixture(const std::string& name);
 
