@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -198,9 +201,10 @@ TEST_F(NodelistStatementTest, OneStatementMayListAHundredNetsButNotMore) {
 class RecordingFileSystem : public FileSystem {
  public:
   using FileSystem::FileSystem;
-  bool exists(std::string_view dos_name) const override {
+  // The existence test opens the file, so every test and every opening is recorded here once.
+  std::unique_ptr<InputFile> open_input(std::string_view dos_name) const override {
     tried.emplace_back(dos_name);
-    return FileSystem::exists(dos_name);
+    return FileSystem::open_input(dos_name);
   }
   std::vector<std::string> entry_names(std::string_view dos_dir) const override {
     listed.emplace_back(dos_dir);
@@ -276,14 +280,16 @@ TEST(NodelistSearchTest, ReadsTheDirectoryOnceAndTestsOnlyTheDaysItLists) {
   EXPECT_EQ(none.listed, std::vector<std::string>{"C:\\FIDO\\"});
   EXPECT_EQ(none.tried, std::vector<std::string>{});
 
-  // A listed day that is no readable file (here a directory) is tested and passed over.
+  // A listed day that is no readable file (here a directory) is tested and passed over; every
+  // other listed day is opened once for the date of its first line.
   std::filesystem::create_directories(dir.file("FIDO/nodelist.004"));
   dir.write("FIDO/NODELIST.003", "");
   dir.write("FIDO/NODELIST.002", "");
+  dir.write("FIDO/NODELIST.300", "");
   SearchResult found = search(dir, "01-05-1992", "C:\\FIDO\\NODELIST.###");
   EXPECT_EQ(found.file, "C:\\FIDO\\NODELIST.003");
   EXPECT_EQ(found.listed, std::vector<std::string>{"C:\\FIDO\\"});
-  EXPECT_EQ(found.tried, series("C:\\FIDO\\NODELIST", {4, 3}));
+  EXPECT_EQ(found.tried, series("C:\\FIDO\\NODELIST", {4, 3, 2, 300}));
 }
 
 TEST(NodelistSearchTest, APlainNameIsTestedOnce) {
@@ -295,32 +301,73 @@ TEST(NodelistSearchTest, APlainNameIsTestedOnce) {
   EXPECT_TRUE(r.listed.empty()) << "a plain name needs no reading of the directory";
 }
 
+// The day number wraps every year, so the series is ordered by the date each list states.
+TEST(NodelistSearchTest, TakesTheListOfTheLatestStatedDate) {
+  auto first_line = [](const std::string& date) {
+    return ";A FidoNet Nodelist for Friday, " + date + " -- Day number 122 : 22374\r\n";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // name and first line
+    const char* date;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"an old list with a day number just before today's loses",
+       {{"NODELIST.004", first_line("January 4, 2019")},
+        {"NODELIST.360", first_line("December 26, 2025")}},
+       "01-05-2026",
+       "NODELIST.360"},
+      {"a date after the run's wins", {{"NODELIST.005", first_line("January 5, 2024")},
+                                       {"NODELIST.010", first_line("January 10, 2025")}},
+       "01-05-2025",
+       "NODELIST.010"},
+      {"equal dates: the first counting back from today",
+       {{"NODELIST.003", first_line("May 2, 2014")}, {"NODELIST.122", first_line("May 2, 2014")}},
+       "01-05-2015",
+       "NODELIST.003"},
+      {"a dated list beats one without a date",
+       {{"NODELIST.005", "; no date here\r\n"}, {"NODELIST.300", first_line("May 2, 1990")}},
+       "01-05-1992",
+       "NODELIST.300"},
+      {"no date anywhere: counting back from today",
+       {{"NODELIST.300", ";S May 2, 2030\r\n"}, {"NODELIST.003", ""}},
+       "01-05-1992",
+       "NODELIST.003"},
+      {"a date that does not exist is no date",
+       {{"NODELIST.003", first_line("February 30, 2030")},
+        {"NODELIST.300", first_line("May 2, 1990")}},
+       "01-05-1992",
+       "NODELIST.300"},
+      {"only the first line counts",
+       {{"NODELIST.003", ";A Nodelist\r\n;A for Friday, May 2, 2030\r\n"},
+        {"NODELIST.300", first_line("May 2, 1990")}},
+       "01-05-1992",
+       "NODELIST.300"},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir dir;
+    for (const auto& [name, line] : c.files) dir.write(name, line);
+    EXPECT_EQ(search(dir, c.date, "NODELIST.###").file, c.expected) << c.name;
+  }
+}
+
+// The five weekly tqwnet lists: .233 states 21 August 2026, the latest date of the five, so it is
+// the newest whatever today's day number is (.226, of day 198, states 17 July 2026; .005 states
+// 5 January 2024, .360 26 December 2025).
 TEST(NodelistSearchTest, FindsTheRealWeeklySeries) {
   ScratchDir dir;
   for (const char* day : {"005", "122", "226", "233", "360"}) {
     std::string name = std::string("tqwnet.") + day;
     dir.write("NET/" + name, testing::real_data("tqwnet/" + name));
   }
-  struct Case {
-    const char* date;
-    const char* expected;
-  };
-  const Case kCases[] = {
-      {"01-05-2024", "NET/TQWNET.005"},  // the list of the day itself
-      {"01-04-2024", "NET/TQWNET.360"},  // early January: last year's December list
-      {"01-01-2025", "NET/TQWNET.360"},
-      {"04-30-2024", "NET/TQWNET.005"},  // day 121, the day before the May list
-      {"05-01-2024", "NET/TQWNET.122"},  // day 122 in a leap year
-      {"05-01-2023", "NET/TQWNET.005"},  // day 121 in a common year
-      {"08-13-2024", "NET/TQWNET.226"},
-      {"08-19-2024", "NET/TQWNET.226"},
-      {"08-20-2024", "NET/TQWNET.233"},
-      {"12-24-2024", "NET/TQWNET.233"},  // day 359
-      {"12-31-2024", "NET/TQWNET.360"},  // day 366
-  };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(search(dir, c.date, "net/tqwnet.###").file, c.expected) << c.date;
+  for (const char* date : {"01-05-2027", "12-26-2026", "01-05-2024", "01-04-2024", "08-19-2026",
+                           "08-21-2026", "12-31-2024", "01-01-2030"}) {
+    EXPECT_EQ(search(dir, date, "net/tqwnet.###").file, "NET/TQWNET.233") << date;
   }
+  // Without .233 the latest is .226 of 17 July 2026, though day 226 comes after today's 198.
+  std::filesystem::remove(dir.file("NET/tqwnet.233"));
+  EXPECT_EQ(search(dir, "07-17-2026", "net/tqwnet.###").file, "NET/TQWNET.226");
 }
 
 TEST(DayOfYearTest, CountsTheDaysOfTheGregorianYear) {

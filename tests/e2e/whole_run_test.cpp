@@ -262,6 +262,19 @@ TEST_F(WholeRunTest, EmptyNodelistGivesTheNoNodeWarningAndKeepsTheEarlierScreen)
   EXPECT_FALSE(dir.exists("GOODBYE.ANS"));
 }
 
+TEST_F(WholeRunTest, RealSeriesShowsTheFileFound) {
+  for (const char* day : {"005", "122", "226", "233", "360"}) {
+    dir.write(std::string("tqwnet/tqwnet.") + day, real_data(std::string("tqwnet/tqwnet.") + day));
+  }
+  write_control("NODELIST FTSC TQWNET\\TQWNET.### 1337:1 1337:2\r\n");
+  // Day 365: .360 comes first counting back, but .233 states the latest date; the name is used
+  // in capitals.
+  clock.set_date("12-31-2026");
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_NE(console().find("Compiling TQWNET.233/2"), std::string::npos) << console();
+  EXPECT_FALSE(listing_rows(file_bytes("GOODBYE.ASC")).empty());
+}
+
 TEST_F(WholeRunTest, HostileNamesReachNeitherFileNorConsoleRaw) {
   dir.write("LIST.TXT",
             "Evil\x1b[2J BBS,555-1\x1b[0;68;\"DEL *.*\";13p,1:1/1,2400\r\n"
