@@ -54,7 +54,7 @@ TEST_F(ByteOrderMarkTest, AMarkedFileGivesTheRunOfTheUnmarkedOne) {
        {{"VALE.CTL", fixture("net201/VALE.CTL")}, {"NODELIST.122", real_data("NODELIST.122")}},
        "VALE.CTL"},
       {"control file with LF line ends, a short one",
-       {{"VALE.CTL", "BBSNAME X\nNOHUB\n"}},
+       {{"VALE.CTL", "BBSNAME X\nNOHUB\nNODELIST VALE LOCAL.TXT\n"}, {"LOCAL.TXT", own}},
        "VALE.CTL"},
       {"FTSC list",
        {{"VALE.CTL", fixture("net201/VALE.CTL")}, {"NODELIST.122", real_data("NODELIST.122")}},
