@@ -163,7 +163,8 @@ TEST(UsageTest, NamesEveryOutputAndEveryExitStatus) {
   for (const char* phrase :
        {"GOODBYE.ASC", "GOODBYE.ANS", "PAGEROWS", "SYNCTERMOUTPUT", "VALEWORK.001", "VALEWORK.002",
         "0 the screen was written", "1 a fault", "2 a file that could not be opened",
-        "128 + n the run was ended by signal n", "-q, --quiet", "--  "}) {
+        "128 + n the run was ended by signal n", "-q, --quiet", "--  ", "no board left to list",
+        "states no check value", "selects nothing", "more than 28 days old"}) {
     EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
   }
 }
