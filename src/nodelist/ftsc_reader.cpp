@@ -173,9 +173,9 @@ class FtscReader {
   std::vector<bool> fell_under_;  // for each entry of selection_: a line fell under it
   WorkFile& work_;
   Address address_;
-  bool net_selected_ = false;  // the net of address_ is one of the selection
+  bool net_selected_ = false;   // the net of address_ is one of the selection
   bool marks_pending_ = false;  // the selected net began and no line of it was read yet
-  bool skip_ = false;          // the line is checked but not listed
+  bool skip_ = false;           // the line is checked but not listed
   std::int64_t unreachable_ = 0;
 };
 

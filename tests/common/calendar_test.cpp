@@ -19,8 +19,8 @@ TEST(CalendarTest, DayNumbersCountWholeDays) {
       {{2026, 8, 21}, 20686}, {{2027, 1, 5}, 20823},  {{1992, 3, 7}, 8101},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(day_number(c.date), c.number) << c.date.year << "-" << c.date.month << "-"
-                                            << c.date.day;
+    EXPECT_EQ(day_number(c.date), c.number)
+        << c.date.year << "-" << c.date.month << "-" << c.date.day;
   }
   // 21 August 2026 to 5 January 2027, and across a leap day.
   EXPECT_EQ(day_number({2027, 1, 5}) - day_number({2026, 8, 21}), 137);
@@ -59,9 +59,11 @@ TEST(CalendarTest, TheDateAFirstLineStates) {
     CalendarDate date;
   };
   const Case kCases[] = {
-      {";A FidoNet Nodelist for Friday, May 2, 2014 -- Day number 122 : 22374", "May 2, 2014",
+      {";A FidoNet Nodelist for Friday, May 2, 2014 -- Day number 122 : 22374",
+       "May 2, 2014",
        {2014, 5, 2}},
-      {";A tqwnet Nodelist for Friday, July 17, 2026 -- Day number 198 : 07825", "July 17, 2026",
+      {";A tqwnet Nodelist for Friday, July 17, 2026 -- Day number 198 : 07825",
+       "July 17, 2026",
        {2026, 7, 17}},
       {";A December 31, 1999", "December 31, 1999", {1999, 12, 31}},
       {";A Nodelist of February 29, 2024", "February 29, 2024", {2024, 2, 29}},

@@ -342,8 +342,8 @@ TEST_F(ControlReportRunTest, ARunAfterAReportStartsClean) {
   write_control(std::string("BBSNAME Mine\r\n") + testing::kOneBoardStatement);
   testing::write_one_board(dir);
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "ONEBOARD.TXT",
-                                                   "VALE.CTL"}));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "ONEBOARD.TXT", "VALE.CTL"}));
 }
 
 TEST_F(ControlReportRunTest, EveryStatementOfAGoodControlFileIsAccepted) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text.hpp"
@@ -318,8 +318,9 @@ TEST(NodelistSearchTest, TakesTheListOfTheLatestStatedDate) {
         {"NODELIST.360", first_line("December 26, 2025")}},
        "01-05-2026",
        "NODELIST.360"},
-      {"a date after the run's wins", {{"NODELIST.005", first_line("January 5, 2024")},
-                                       {"NODELIST.010", first_line("January 10, 2025")}},
+      {"a date after the run's wins",
+       {{"NODELIST.005", first_line("January 5, 2024")},
+        {"NODELIST.010", first_line("January 10, 2025")}},
        "01-05-2025",
        "NODELIST.010"},
       {"equal dates: the first counting back from today",

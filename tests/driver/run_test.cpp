@@ -30,15 +30,16 @@ class RunTest : public testing::RunFixture {};
 // Without a board a run would publish an empty box: it ends with the no-node warning and control
 // error 11, the earlier screens untouched.
 TEST_F(RunTest, ControlFileWithoutNodelistsEndsWithCodeElevenAndWritesNoScreen) {
-  const std::vector<std::string> kReport = {"There must be at least one node listed in input file!\a",
-                                            "",
-                                            "",
-                                            "Error in VALE Control File",
-                                            "\a",
-                                            "No board is left to list, so the earlier screens "
-                                            "stay as they were.",
-                                            "Check the nets and EXCLUDE statements of the control "
-                                            "file and the nodelists they name."};
+  const std::vector<std::string> kReport = {
+      "There must be at least one node listed in input file!\a",
+      "",
+      "",
+      "Error in VALE Control File",
+      "\a",
+      "No board is left to list, so the earlier screens "
+      "stay as they were.",
+      "Check the nets and EXCLUDE statements of the control "
+      "file and the nodelists they name."};
   struct Case {
     const char* name;
     const char* control;
@@ -156,9 +157,8 @@ TEST_F(RunTest, StaleWorkFilesAreDeletedAndLinksNotFollowed) {
   ASSERT_EQ(linked, 0);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(dir.read("victim"), "keep me");
-  EXPECT_EQ(dir.names(),
-            (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "ONEBOARD.TXT", "VALE.CTL",
-                                      "victim"}));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "ONEBOARD.TXT",
+                                                   "VALE.CTL", "victim"}));
 }
 
 TEST_F(RunTest, OverlongControlLineIsGeneralErrorFive) {

@@ -107,8 +107,7 @@ TEST_F(NodelistCheckRunTest, MismatchWarnsOrWithCheckNodelistEndsTheRun) {
       {"ALineSecond", ";S Sample\r\n" + replaced(kList, "39035", "1"), kNoValue},
       {"NoFirstLineAtAll", kBody, kNoValue},
       {"ConvertedToLfLineEnds", with_lf_line_ends(kList), kMismatch},
-      {"LfLineEndsWithTheirOwnValue", with_lf_line_ends(replaced(kList, "39035", "15884")),
-       kMatch},
+      {"LfLineEndsWithTheirOwnValue", with_lf_line_ends(replaced(kList, "39035", "15884")), kMatch},
       {"FirstLineEndedByLf", replaced(kList, "39035\r\n", "39035\n"), kMatch},
   };
   for (bool check_on : {false, true}) {
@@ -117,8 +116,7 @@ TEST_F(NodelistCheckRunTest, MismatchWarnsOrWithCheckNodelistEndsTheRun) {
       const int status = run_on(c.nodelist, check_on);
       if (check_on && c.outcome != kMatch) {
         EXPECT_EQ(status, 1) << what;
-        EXPECT_EQ(rows_from_compiling(), c.outcome == kMismatch ? kReport : kNoValueReport)
-            << what;
+        EXPECT_EQ(rows_from_compiling(), c.outcome == kMismatch ? kReport : kNoValueReport) << what;
         EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain") << what;
         EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi") << what;
         continue;
@@ -134,15 +132,8 @@ TEST_F(NodelistCheckRunTest, MismatchWarnsOrWithCheckNodelistEndsTheRun) {
 // CHECKNODELIST ON the list itself is refused (code 12); without it the run finds no board
 // (code 11), after the selection warning and the no-node warning.
 TEST_F(NodelistCheckRunTest, EmptyOrCutInsideTheFirstLineKeepsTheEarlierScreens) {
-  const Rows kNoBoard = {"Warning: 1:106 selects nothing in C:\\FIDO\\NODES.TXT.",
-                         "There must be at least one node listed in input file!\a",
-                         "",
-                         "",
-                         "Error in VALE Control File",
-                         "\a",
-                         "No board is left to list, so the earlier screens stay as they were.",
-                         "Check the nets and EXCLUDE statements of the control file and the "
-                         "nodelists they name."};
+  Rows no_board = {"Warning: 1:106 selects nothing in C:\\FIDO\\NODES.TXT."};
+  no_board.insert(no_board.end(), testing::kNoBoardRows.begin(), testing::kNoBoardRows.end());
   const std::pair<const char*, std::string> kLists[] = {
       {"Empty", ""},
       {"CutInsideTheFirstLine", kFirstLine.substr(0, 30)},
@@ -152,7 +143,7 @@ TEST_F(NodelistCheckRunTest, EmptyOrCutInsideTheFirstLineKeepsTheEarlierScreens)
     for (bool check_on : {false, true}) {
       const std::string what = std::string(name) + (check_on ? " CHECKNODELIST ON" : "");
       EXPECT_EQ(run_on(nodelist, check_on), 1) << what;
-      EXPECT_EQ(rows_from_compiling(), check_on ? kNoValueReport : kNoBoard) << what;
+      EXPECT_EQ(rows_from_compiling(), check_on ? kNoValueReport : no_board) << what;
       EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain") << what;
       EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier ansi") << what;
     }

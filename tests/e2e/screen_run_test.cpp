@@ -35,8 +35,9 @@ TEST_F(ScreenRunTest, RunWithoutBoardsKeepsTheEarlierScreen) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ASC", "VALE.CTL", "VALEWORK.001"}));
   EXPECT_EQ(console().find("Formatting..."), std::string::npos);
   EXPECT_EQ(console().find("Writing Output Files"), std::string::npos);
-  EXPECT_EQ(rows_of(console()).back(),
-            "Check the nets and EXCLUDE statements of the control file and the nodelists they name.");
+  EXPECT_EQ(
+      rows_of(console()).back(),
+      "Check the nets and EXCLUDE statements of the control file and the nodelists they name.");
 }
 
 TEST_F(ScreenRunTest, FailureWhileWritingKeepsTheEarlierScreen) {

@@ -18,14 +18,7 @@ using testing::real_data;
 using testing::rows_of;
 using Rows = std::vector<std::string>;
 
-const Rows kNoBoardReport = {
-    "There must be at least one node listed in input file!\a",
-    "",
-    "",
-    "Error in VALE Control File",
-    "\a",
-    "No board is left to list, so the earlier screens stay as they were.",
-    "Check the nets and EXCLUDE statements of the control file and the nodelists they name."};
+const Rows& kNoBoardReport = testing::kNoBoardRows;
 
 Rows joined(Rows a, const Rows& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -79,20 +72,17 @@ TEST_F(SelectionRunTest, AMistypedNetKeepsEveryEarlierFile) {
   };
   const std::string internet = "LAYOUT INTERNET\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n";
   const Case kCases[] = {
-      {"tqwnet.233 with 1337:9",
-       "NODELIST FTSC TQWNET\\TQWNET.### 1337:1\r\n",
+      {"tqwnet.233 with 1337:9", "NODELIST FTSC TQWNET\\TQWNET.### 1337:1\r\n",
        "NODELIST FTSC TQWNET\\TQWNET.### 1337:9\r\n",
        joined({"Compiling TQWNET.233/1", "Warning: 1337:9 selects nothing in TQWNET\\TQWNET.233."},
               kNoBoardReport)},
-      {"NODELIST.122 with 2:2411",
-       "NODELIST FTSC NODELIST.### 2:2410\r\n",
+      {"NODELIST.122 with 2:2411", "NODELIST FTSC NODELIST.### 2:2410\r\n",
        "NODELIST FTSC NODELIST.### 2:2411\r\n",
        joined({"Compiling NODELIST.122/1",
                "Warning: NODELIST.122 is dated May 2, 2014, 4494 days before today.",
                "Warning: 2:2411 selects nothing in NODELIST.122."},
               kNoBoardReport)},
-      {"the internet layout",
-       internet + "NODELIST FTSC TQWNET\\TQWNET.233 1337:1\r\n",
+      {"the internet layout", internet + "NODELIST FTSC TQWNET\\TQWNET.233 1337:1\r\n",
        internet + "NODELIST FTSC TQWNET\\TQWNET.233 1337:9\r\n",
        joined({"Compiling TQWNET.233/1", "Warning: 1337:9 selects nothing in TQWNET\\TQWNET.233."},
               joined({kNoBoardReport[0], "",
@@ -105,8 +95,7 @@ TEST_F(SelectionRunTest, AMistypedNetKeepsEveryEarlierFile) {
        "NODELIST FTSC TQWNET\\TQWNET.233 1337:7 1337:8\r\n",
        joined({"Compiling TQWNET.233/2", "Warning: 1337:7 selects nothing in TQWNET\\TQWNET.233.",
                "Warning: 1337:8 selects nothing in TQWNET\\TQWNET.233.", kNoBoardReport[0], "",
-               "Filtering out excluded nodes...",
-               "Warning: EXCLUDE 1337:1/101 matches no board."},
+               "Filtering out excluded nodes...", "Warning: EXCLUDE 1337:1/101 matches no board."},
               Rows(kNoBoardReport.begin() + 2, kNoBoardReport.end()))},
   };
   for (const Case& c : kCases) {
@@ -238,12 +227,11 @@ TEST_F(SelectionRunTest, SelectionsThatAllSelectSomethingAddNothing) {
       "NODUPE\r\nEXCLUDE 1337:1/103\r\nNODELIST FTSC TQWNET\\TQWNET.### 1337:1 1337:2 1337:3\r\n");
   clock.set_date("08-28-2026");
   ASSERT_EQ(run(), 0) << console();
-  EXPECT_EQ(shown(), (Rows{"Reading Control File", "Compiling TQWNET.233/3",
-                           "Filtering out excluded nodes...",
-                           "Filtering out duplicate telephone numbers...", "Formatting...",
-                           "Writing Output Files", "",
-                           "Compilation complete at 10:00:00 on 08-28-2026",
-                           "(Running time was 0 seconds)"}));
+  EXPECT_EQ(
+      shown(),
+      (Rows{"Reading Control File", "Compiling TQWNET.233/3", "Filtering out excluded nodes...",
+            "Filtering out duplicate telephone numbers...", "Formatting...", "Writing Output Files",
+            "", "Compilation complete at 10:00:00 on 08-28-2026", "(Running time was 0 seconds)"}));
 }
 
 }  // namespace

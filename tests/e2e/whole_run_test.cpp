@@ -256,8 +256,9 @@ TEST_F(WholeRunTest, EmptyNodelistGivesTheNoNodeWarningAndKeepsTheEarlierScreen)
   EXPECT_EQ(run(), 1);
   EXPECT_NE(console().find("There must be at least one node listed in input file!\a"),
             std::string::npos);
-  EXPECT_EQ(rows_of(console()).back(),
-            "Check the nets and EXCLUDE statements of the control file and the nodelists they name.");
+  EXPECT_EQ(
+      rows_of(console()).back(),
+      "Check the nets and EXCLUDE statements of the control file and the nodelists they name.");
   EXPECT_EQ(file_bytes("GOODBYE.ASC"), "earlier plain");
   EXPECT_FALSE(dir.exists("GOODBYE.ANS"));
 }

@@ -379,7 +379,7 @@ TEST_F(FtscReaderTest, GaugeCountsEachLineWithItsOwnLineEnd) {
 TEST_F(FtscReaderTest, EmptyFileShowsOnlyTheCompleteGauge) {
   EXPECT_EQ(compile_ftsc("", {"106"}), Records{});
   EXPECT_EQ(console.events, (Records{"\n", "[Compiling NODES.TXT/1 50]", "\n",
-                               "Warning: 106 selects nothing in NODES.TXT."}));
+                                     "Warning: 106 selects nothing in NODES.TXT."}));
 }
 
 TEST_F(FtscReaderTest, LabelNamesTheFileWithoutItsDirectory) {

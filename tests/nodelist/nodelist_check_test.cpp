@@ -44,7 +44,9 @@ TEST(NodelistCheckTest, StatedCheckValue) {
 // left out, and those that another byte follows count, wherever the pieces are cut.
 TEST(NodelistCheckTest, EveryFinalEndOfFileByteIsLeftOut) {
   const std::string eof = "\x1a";
-  const std::uint32_t inner_run = crc16("1234\x1a\x1a" "56789");
+  const std::uint32_t inner_run = crc16(
+      "1234\x1a\x1a"
+      "56789");
   struct Case {
     const char* name;
     std::vector<std::string> pieces;
@@ -61,9 +63,12 @@ TEST(NodelistCheckTest, EveryFinalEndOfFileByteIsLeftOut) {
       {"Padding over many pieces", {"1234", "56789\x1a\x1a", eof, "", eof + eof}, 0x31C3, true},
       {"End-of-file byte inside", {"1234\x1a", "56789"}, 0x31C3, false},
       {"A run inside counts", {"1234\x1a", "\x1a", "56789\x1a"}, inner_run, true},
-      {"A run inside counts in one piece", {"1234\x1a\x1a" "56789"}, inner_run, true},
-      {"A run inside cannot be left out", {"1234\x1a", "\x1a", "56789"}, crc16("123456789"),
-       false},
+      {"A run inside counts in one piece",
+       {"1234\x1a\x1a"
+        "56789"},
+       inner_run,
+       true},
+      {"A run inside cannot be left out", {"1234\x1a", "\x1a", "56789"}, crc16("123456789"), false},
       {"Only the end-of-file byte", {eof}, 0, true},
       {"Only end-of-file bytes", {eof + eof, eof}, 0, true},
       {"One byte changed", {"123456788"}, 0x31C3, false},

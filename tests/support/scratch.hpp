@@ -52,6 +52,17 @@ std::string real_data(const std::string& name);
 inline constexpr const char* kOneBoardStatement = "NODELIST VALE ONEBOARD.TXT\r\n";
 void write_one_board(const ScratchDir& dir);
 
+// The console rows of a run that compiled no board, in the modem layout without filters: the
+// no-node warning and the report of control error 11.
+inline const std::vector<std::string> kNoBoardRows = {
+    "There must be at least one node listed in input file!\a",
+    "",
+    "",
+    "Error in VALE Control File",
+    "\a",
+    "No board is left to list, so the earlier screens stay as they were.",
+    "Check the nets and EXCLUDE statements of the control file and the nodelists they name."};
+
 // The bytes of an expected file of the whole-run tests, tests/e2e/fixtures/`name`.
 std::string fixture(const std::string& name);
 
