@@ -129,6 +129,17 @@ TEST(QuietRunTest, AFaultOrAWarningIsAllThatIsPrinted) {
        0,
        "\nWarning: LIST.TXT does not match the check value in its first line.\n"
        "It may be damaged or incomplete.\n"},
+      {"net that selects nothing", "NODELIST FTSC LIST.TXT 106 107\r\nEXCLUDE 1:106/9\r\n",
+       "Host,106,Net,City,Sysop,1-555-0106,9600\r\n", 0,
+       "\nWarning: 107 selects nothing in LIST.TXT.\n"
+       "Warning: EXCLUDE 1:106/9 matches no board.\n"},
+      {"no board left", "NODELIST FTSC LIST.TXT 107\r\n",
+       "Host,106,Net,City,Sysop,1-555-0106,9600\r\n", 1,
+       "\nWarning: 107 selects nothing in LIST.TXT.\n"
+       "There must be at least one node listed in input file!\a\n\n\n"
+       "Error in VALE Control File\n\a\n"
+       "No board is left to list, so the earlier screens stay as they were.\n"
+       "Check the nets and EXCLUDE statements of the control file and the nodelists they name.\n"},
   };
   for (const Case& c : kCases) {
     ScratchDir dir;
