@@ -92,10 +92,21 @@ expected_files() {
     local rel
     while IFS= read -r -d '' rel; do
       rel=${rel#./}
-      is_generated "$rel" || echo "share/doc/valewriter/$rel"
+      is_generated "$rel" || echo "share/doc/valewriter/$(doc_name_of "$rel")"
     done < <(cd "$source_dir/examples" && find . \( -type f -o -type l \) -print0)
   } | LC_ALL=C sort
 }
+
+# The units and the crontab line for running the program unattended, in examples/ below the
+# documentation; every other example right in it.
+scheduling_examples=(valewriter.service valewriter.timer valewriter.crontab)
+is_scheduling_example() {
+  local name
+  for name in "${scheduling_examples[@]}"; do [ "$1" = "$name" ] && return 0; done
+  return 1
+}
+# The name below share/doc/valewriter of the file examples/REL.
+doc_name_of() { if is_scheduling_example "$1"; then echo "examples/$1"; else echo "$1"; fi; }
 
 # The files below a directory, one per line, sorted.
 files_below() {
@@ -161,12 +172,18 @@ check_layout() {
     bash -c "gzip -dc '$doc/changelog.gz' | head -n 1 | grep -qF 'valewriter ($version)'"
   expect "$what: the example control file VALE.CTL is there" \
     test -f "$prefix/share/doc/valewriter/VALE.CTL"
+  local unit
+  for unit in "${scheduling_examples[@]}"; do
+    expect "$what: $unit is in share/doc/valewriter/examples" \
+      test -f "$prefix/share/doc/valewriter/examples/$unit"
+  done
   local rel example
   while IFS= read -r rel; do
     example=${rel#share/doc/valewriter/}
     case $example in
       "$rel" | README.md | copyright | changelog.gz | docs/*.png) continue ;;
     esac
+    example=${example#examples/}
     expect "$what: $rel is examples/$example" \
       same_bytes "$source_dir/examples/$example" "$prefix/$rel"
     expect "$what: $rel has mode 644" is_mode "$prefix/$rel" 644
@@ -250,8 +267,14 @@ manual_page_formats_without_warnings() {
   local sections
   sections=$(grep -E '^\.SH ' "$page" | sed -e 's/^\.SH //' -e 's/"//g' | tr '\n' '|')
   expect "the sections stand in their order" \
-    test "$sections" = "NAME|SYNOPSIS|DESCRIPTION|CONTROL FILE|NODELISTS|FILE NAMES|ENVIRONMENT|FILES|EXIT STATUS|DIAGNOSTICS|EXAMPLES|SEE ALSO|"
-  expect "the synopsis is valewriter [control-file]" has_entry "valewriter [control-file]"
+    test "$sections" = "NAME|SYNOPSIS|DESCRIPTION|OPTIONS|CONTROL FILE|NODELISTS|FILE NAMES|ENVIRONMENT|FILES|EXIT STATUS|RUNNING UNATTENDED|DIAGNOSTICS|EXAMPLES|SEE ALSO|"
+  expect "the synopsis is valewriter [-q] [--] [control-file]" has_entry "valewriter [-q] [--] [control-file]"
+  local option
+  for option in "-q, --quiet" "--" "--help, -h, /?" "--version"; do
+    expect "the option $option has an entry" has_entry "$option"
+  done
+  expect "the environment names NO_COLOR" has_entry "NO_COLOR"
+  expect "running unattended names the examples" holds_text "valewriter.timer"
   expect "the synopsis names --help" has_entry "valewriter --help | -h | /?"
   expect "the synopsis names --version" has_entry "valewriter --version"
 
@@ -282,7 +305,8 @@ manual_page_formats_without_warnings() {
     "VALE can only process up to 100 EXCLUDE statements.  You have used"
     "I could not understand the colour here:" "ERROR!"
     "Could not open file" "Got Error Code n  at line 0  on device"
-    "There must be at least one node listed in input file!")
+    "There must be at least one node listed in input file!"
+    "valewriter: unknown option" "Try 'valewriter --help'.")
   for report in "${reports[@]}"; do
     expect "the report \"$report\" is explained" holds_text "$report"
   done
