@@ -12,7 +12,8 @@ namespace vale {
 inline constexpr std::size_t kMaxNodelistEntries = 100;
 inline constexpr std::size_t kMaxExcludes = 100;
 
-inline constexpr std::size_t kNetSpecWidth = 10;
+// Wide enough for the longest specification of 16-bit numbers, "-32768:-32768/*".
+inline constexpr std::size_t kNetSpecWidth = 16;
 
 // PAGEROWS takes a whole number of rows from 1 to kMaxPageRows; 0 means no pages, one screen.
 inline constexpr int kMaxPageRows = 1000;
@@ -26,7 +27,7 @@ struct NodelistEntry {
   std::string
       entry_path;  // drive and directories, upper case, ending in "\" (or "/"); may be empty
   std::string entry_file;  // file name with its extension, upper case
-  std::string net_spec;    // FTSC only: "250" or "1:250" as written
+  std::string net_spec;    // FTSC only: "250", "1:250", "2:24/*", "1337:*" or "*" as written
 };
 
 // Returns the name of the nodelist an entry names: its trimmed path directly followed by its

@@ -29,11 +29,32 @@ struct Address {
   std::int16_t zone = 1;
   std::int16_t net = 1;
   std::int16_t node = 1;
+  // The Region line the lines stand under: a Region line sets it, a Zone line ends it, and the
+  // Host lines behind a Region line are nets of that region.
+  std::int16_t region = 0;
+  bool in_region = false;
 };
+
+// Tells whether the lines at `address` fall under `selector`.
+bool selects(const NetSelector& selector, const Address& address) {
+  switch (selector.reach) {
+    case Reach::kNet:
+      return selector.zone == address.zone && selector.net == address.net;
+    case Reach::kRegion:
+      return selector.zone == address.zone &&
+             (selector.net == address.net ||
+              (address.in_region && selector.net == address.region));
+    case Reach::kZone:
+      return selector.zone == address.zone;
+    case Reach::kAll:
+      return true;
+  }
+  return false;
+}
 
 class FtscReader {
  public:
-  FtscReader(const Settings& settings, std::vector<NetPair> selection, WorkFile& work)
+  FtscReader(const Settings& settings, std::vector<NetSelector> selection, WorkFile& work)
       : settings_(settings),
         selection_(std::move(selection)),
         fell_under_(selection_.size(), false),
@@ -85,6 +106,10 @@ class FtscReader {
     } else if (keyword == "REGION" || keyword == "HOST") {
       address_.net = number;
       address_.node = 0;
+      if (keyword == "REGION") {
+        address_.region = number;
+        address_.in_region = true;
+      }
       look_up_net();
       skip_ = settings_.no_host;
     } else if (keyword == "HUB") {
@@ -97,16 +122,12 @@ class FtscReader {
     }
   }
 
-  bool selects(const NetPair& pair) const {
-    return pair.zone == address_.zone && pair.net == address_.net;
-  }
-
   // Only a Zone, Region or Host line changes the net, so the selection is looked up then and
   // not again for every line of the net.
   void look_up_net() {
     net_selected_ = false;
-    for (const NetPair& pair : selection_) {
-      if (selects(pair)) net_selected_ = true;
+    for (const NetSelector& selector : selection_) {
+      if (selects(selector, address_)) net_selected_ = true;
     }
     marks_pending_ = net_selected_;
   }
@@ -115,7 +136,7 @@ class FtscReader {
   // it for the whole net; lines before the first Zone, Region or Host line are a net too.
   void mark_selection() {
     for (std::size_t i = 0; i < selection_.size(); ++i) {
-      if (selects(selection_[i])) fell_under_[i] = true;
+      if (selects(selection_[i], address_)) fell_under_[i] = true;
     }
     marks_pending_ = false;
   }
@@ -169,7 +190,7 @@ class FtscReader {
   std::string flag_names_;  // the flags of the line taken, cut to their names, in capitals
   char node_text_[24] = {};
   const Settings& settings_;
-  const std::vector<NetPair> selection_;
+  const std::vector<NetSelector> selection_;
   std::vector<bool> fell_under_;  // for each entry of selection_: a line fell under it
   WorkFile& work_;
   Address address_;
@@ -195,10 +216,20 @@ void warn_if_stale(Console& console, const std::string& name, std::string_view f
 
 }  // namespace
 
-NetPair parse_net_spec(std::string_view net_spec) {
-  std::size_t colon = net_spec.find(':');
-  if (colon == std::string_view::npos) return NetPair{1, whole_number(net_spec)};
-  return NetPair{whole_number(net_spec.substr(0, colon)), whole_number(net_spec.substr(colon + 1))};
+NetSelector parse_net_spec(std::string_view net_spec) {
+  const std::string_view spec = trimmed(net_spec);
+  if (spec == "*") return NetSelector{Reach::kAll, 0, 0};
+  const std::size_t colon = spec.find(':');
+  const bool has_zone = colon != std::string_view::npos;
+  const std::int16_t zone = has_zone ? whole_number(spec.substr(0, colon)) : std::int16_t{1};
+  const std::string_view net = has_zone ? trimmed(spec.substr(colon + 1)) : spec;
+  if (has_zone && net == "*") return NetSelector{Reach::kZone, zone, zone};
+  if (net.ends_with("/*")) {
+    const std::int16_t number = whole_number(net.substr(0, net.size() - 2));
+    // The Zone line is net Z of zone Z, and what stands under it up to the next one is the zone.
+    return NetSelector{number == zone ? Reach::kZone : Reach::kRegion, zone, number};
+  }
+  return NetSelector{Reach::kNet, zone, whole_number(net)};
 }
 
 std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std::size_t first) {
@@ -216,7 +247,7 @@ std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::
                                WorkFile& work, std::int64_t* unreachable) {
   const std::vector<NodelistEntry>& entries = settings.nodelist_entries;
   const std::size_t group_size = ftsc_entry_group_size(entries, first);
-  std::vector<NetPair> selection;
+  std::vector<NetSelector> selection;
   for (std::size_t i = first; i < first + group_size; ++i) {
     selection.push_back(parse_net_spec(entries[i].net_spec));
   }

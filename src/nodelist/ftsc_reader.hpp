@@ -16,15 +16,27 @@
 
 namespace vale {
 
-// One selected net: a Host, Region or Zone number within its zone.
-struct NetPair {
-  std::int16_t zone;
-  std::int16_t net;
+// How much of a nodelist a net specification selects.
+enum class Reach {
+  kNet,     // "Z:N" or "N": the lines whose zone and net are Z and N
+  kRegion,  // "Z:N/*" or "N/*": as kNet, and for a Region line every line up to the next Region
+            // or Zone line, its nets included
+  kZone,    // "Z:*", and "Z:Z/*": every line of zone Z, up to the next Zone line
+  kAll,     // "*": every line of the file
 };
 
-// Returns the pair a net selector selects: "zone:net", or a bare net number in zone 1.
-// Throws GeneralError{kOverflow} for a number outside -32768..32767.
-NetPair parse_net_spec(std::string_view net_spec);
+// One net specification: what it reaches, and its zone and net number (both unused by kAll).
+struct NetSelector {
+  Reach reach = Reach::kNet;
+  std::int16_t zone = 1;
+  std::int16_t net = 0;
+};
+
+// Returns the selector a net specification stands for: "*"; "Z:*"; "Z:N/*" or "N/*" (zone 1),
+// which for N = Z is zone Z whole; otherwise "Z:N", or a bare net number in zone 1. A number is
+// read as far as it goes ("106/5" is net 106). Throws GeneralError{kOverflow} for a number
+// outside -32768..32767.
+NetSelector parse_net_spec(std::string_view net_spec);
 
 // Returns the size of the entry group that begins at `entries[first]`: that entry and every entry
 // directly behind it that is of type 'F' and names the same file (path and file, same case).

@@ -313,17 +313,43 @@ TEST_F(FtscReaderTest, NumbersBeyondSixteenBitsAreOverflow) {
 TEST(NetSpecTest, ZoneAndNet) {
   struct Case {
     const char* net_text;
+    Reach reach;
     int zone, net;
   };
+  using enum Reach;
   const Case kCases[] = {
-      {"106", 1, 106},    {"1:106", 1, 106}, {"2:203", 2, 203}, {"250      ", 1, 250},
-      {" 2 : 20", 2, 20}, {"2:", 2, 0},      {"", 1, 0},        {"1:2:3", 1, 2},
-      {"106/5", 1, 106},
+      {"106", kNet, 1, 106},
+      {"1:106", kNet, 1, 106},
+      {"2:203", kNet, 2, 203},
+      {"250      ", kNet, 1, 250},
+      {" 2 : 20", kNet, 2, 20},
+      {"2:", kNet, 2, 0},
+      {"", kNet, 1, 0},
+      {"1:2:3", kNet, 1, 2},
+      {"106/5", kNet, 1, 106},
+      {"2:24/5", kNet, 2, 24},
+      {"2:24/", kNet, 2, 24},
+      {"2:24*", kNet, 2, 24},
+      // The forms that reach further.
+      {"*", kAll, 0, 0},
+      {" * ", kAll, 0, 0},
+      {"2:*", kZone, 2, 2},
+      {"1337:*", kZone, 1337, 1337},
+      {"2:24/*", kRegion, 2, 24},
+      {"24/*", kRegion, 1, 24},
+      {"2:2410/*", kRegion, 2, 2410},
+      {"2:2/*", kZone, 2, 2},  // the Zone line's own number: the whole zone
+      {"1/*", kZone, 1, 1},
+      {"-32768:-32768/*", kZone, -32768, -32768},
+      {"2:*/*", kRegion, 2, 0},
+      {"*:5", kNet, 0, 5},
   };
   for (const Case& c : kCases) {
-    NetPair pair = parse_net_spec(c.net_text);
-    EXPECT_EQ(pair.zone, c.zone) << c.net_text;
-    EXPECT_EQ(pair.net, c.net) << c.net_text;
+    NetSelector selector = parse_net_spec(c.net_text);
+    EXPECT_EQ(selector.reach, c.reach) << c.net_text;
+    if (c.reach == kAll) continue;
+    EXPECT_EQ(selector.zone, c.zone) << c.net_text;
+    EXPECT_EQ(selector.net, c.net) << c.net_text;
   }
 }
 
