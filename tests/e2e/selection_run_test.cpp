@@ -234,5 +234,74 @@ TEST_F(SelectionRunTest, SelectionsThatAllSelectSomethingAddNothing) {
             "", "Compilation complete at 10:00:00 on 08-28-2026", "(Running time was 0 seconds)"}));
 }
 
+// The boards of a plain screen: its rows between the box's heading and its bottom, one a board in
+// the modem layout.
+std::size_t boards_listed(const std::string& plain) {
+  std::size_t rows = 0;
+  for (std::size_t at = 0; (at = plain.find("\r\n |", at)) != std::string::npos; at += 2) ++rows;
+  return rows - 3;  // the three rows of the column heading
+}
+
+// Whole zones and regions of the real list of 2 May 2014, and the whole list. The counts were
+// taken by hand from the file, apart from the program:
+//   sed -n 277,524p NODELIST.122 | grep -v '^;' | grep -vc '^Hold,\|^Down,'   -> 220
+// (Region,24 is line 277, Region,25 line 525), the same over lines 2507 (Zone,1) to 3058 (the
+// line before Zone,3) -> 453, and over the whole file without the end-of-file line -> 2466.
+// Hold and Down lines are read but never listed.
+TEST_F(SelectionRunTest, WholeRegionsZonesAndTheWholeRealList) {
+  struct Case {
+    const char* specs;
+    std::size_t boards;
+    const char* first_row_node;
+    const char* last_row_node;
+  };
+  const Case kCases[] = {
+      {"2:24/*", 220, "2:24/0", "2:2490/4049"},
+      {"1:*", 453, "1:1/0", "1:3828/99"},
+      {"*", 2466, "2:2/0", "4:904/13"},
+      {"* 2:24/* 1:*", 2466, "2:2/0", "4:904/13"},
+  };
+  for (const Case& c : kCases) {
+    write_control("NODELIST FTSC NODELIST.122 " + std::string(c.specs) + "\r\n");
+    ASSERT_EQ(run(), 0) << c.specs << console();
+    const std::string plain = dir.read("GOODBYE.ASC");
+    EXPECT_EQ(boards_listed(plain), c.boards) << c.specs;
+    const std::size_t first =
+        plain.find("\r\n |", plain.find("\r\n +", plain.find("Node Number"))) + 2;
+    const std::size_t last = plain.rfind("\r\n |") + 2;
+    EXPECT_NE(plain.substr(first, 80).find(c.first_row_node), std::string::npos) << c.specs;
+    EXPECT_NE(plain.substr(last, 80).find(c.last_row_node), std::string::npos) << c.specs;
+    EXPECT_EQ(console().find("selects nothing"), std::string::npos) << c.specs;
+  }
+}
+
+// Region 24 named in one specification gives the screen of its fifteen nets named one by one.
+TEST_F(SelectionRunTest, ARegionInOneSpecificationIsItsNetsOneByOne) {
+  write_control(
+      "NODELIST FTSC NODELIST.122 2:24 2:240 2:2410 2:246 2:248 2:2432 2:2433 2:2437 2:2443 "
+      "2:2448 2:2449 2:2452 2:2454 2:2476 2:2490\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  const std::string plain = dir.read("GOODBYE.ASC");
+  const std::string ansi = dir.read("GOODBYE.ANS");
+  EXPECT_EQ(boards_listed(plain), 220u);
+  write_control("NODELIST FTSC NODELIST.122 2:24/*\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_EQ(dir.read("GOODBYE.ASC"), plain);
+  EXPECT_EQ(dir.read("GOODBYE.ANS"), ansi);
+}
+
+// A whole othernet in one specification, and one that names a region the list lacks.
+TEST_F(SelectionRunTest, AWholeOthernetAndARegionTheListLacks) {
+  write_control("NODELIST FTSC TQWNET\\TQWNET.### 1337:*\r\nNODELIST FTSC NODELIST.122 2:99/*\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  EXPECT_EQ(boards_listed(dir.read("GOODBYE.ASC")), 167u);
+  Rows rows = shown();
+  ASSERT_GE(rows.size(), 6u);
+  EXPECT_EQ(Rows(rows.begin() + 1, rows.begin() + 6),
+            (Rows{"Compiling TQWNET.233/1", "Compiling NODELIST.122/1",
+                  "Warning: NODELIST.122 is dated May 2, 2014, 4494 days before today.",
+                  "Warning: 2:99/* selects nothing in NODELIST.122.", "Formatting..."}));
+}
+
 }  // namespace
 }  // namespace vale

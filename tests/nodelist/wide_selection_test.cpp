@@ -49,8 +49,8 @@ const std::string kThreeZones =
 
 const Nodes kZone1 = {"1:1/1",   "1:1/0",   "1:1/2",   "1:10/0", "1:10/3",  "1:100/0",
                       "1:100/4", "1:101/0", "1:101/6", "1:11/0", "1:110/0", "1:110/7"};
-const Nodes kZone2 = {"2:2/0",   "2:2/8",    "2:200/0",   "2:200/9",
-                      "2:24/0",  "2:2410/0", "2:2410/10", "2:2410/11"};
+const Nodes kZone2 = {"2:2/0",  "2:2/8",    "2:200/0",   "2:200/9",
+                      "2:24/0", "2:2410/0", "2:2410/10", "2:2410/11"};
 const Nodes kZone3 = {"3:3/0", "3:300/0", "3:300/12", "3:30/0", "3:30/13"};
 const Nodes kRegion10 = {"1:10/0", "1:10/3", "1:100/0", "1:100/4", "1:101/0", "1:101/6"};
 const Nodes kRegion24 = {"2:24/0", "2:2410/0", "2:2410/10", "2:2410/11"};
@@ -83,11 +83,7 @@ TEST(WideSelectionTest, EachFormAndItsOverlaps) {
       {"a region at the end of the file", {"3:30/*"}, "", {"3:30/0", "3:30/13"}, {}},
       {"a Host line: its net alone", {"1:100/*"}, "", {"1:100/0", "1:100/4"}, {}},
       {"a net under a Zone line", {"2:200/*"}, "", {"2:200/0", "2:200/9"}, {}},
-      {"the plain form keeps its meaning: the region's own line",
-       {"2:24"},
-       "",
-       {"2:24/0"},
-       {}},
+      {"the plain form keeps its meaning: the region's own line", {"2:24"}, "", {"2:24/0"}, {}},
       {"the plain form of the Zone line: its nodes and the lines before it",
        {"1:1"},
        "",
@@ -99,11 +95,7 @@ TEST(WideSelectionTest, EachFormAndItsOverlaps) {
        joined(kRegion10, kZone2),
        {}},
       {"the whole list over a zone", {"3:*", "*"}, "", joined(joined(kZone1, kZone2), kZone3), {}},
-      {"NOHOST with a region",
-       {"1:10/*"},
-       "NOHOST",
-       {"1:10/3", "1:100/4", "1:101/6"},
-       {}},
+      {"NOHOST with a region", {"1:10/*"}, "NOHOST", {"1:10/3", "1:100/4", "1:101/6"}, {}},
       {"NOHOST with the whole list",
        {"*"},
        "NOHOST",
