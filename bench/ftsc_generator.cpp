@@ -51,6 +51,7 @@ ListCounts write_lines(std::ostream& out, int boards, Phones phones, bool telnet
   ListCounts counts;
   out << ";A\r\n";
   out << "Zone,1,Generated_Zone,Anywhere,Zone_Coordinator,1-555-555-0001,9600,CM,XA\r\n";
+  std::int64_t unselected_lines = 1;
   int serial = 0;
   // The telephone number and address of the last board listed, which a repeat lists again.
   std::string last_phone;
@@ -65,6 +66,7 @@ ListCounts write_lines(std::ostream& out, int boards, Phones phones, bool telnet
       for (int node = 1; node <= 20; ++node) {
         out << "," << node << ",Unselected_" << node << ",Nowhere,Nobody,1-555-555-0999,2400\r\n";
       }
+      unselected_lines += 1 + 1 + 20;
     }
     out << ";S Net " << net << "\r\n";
     const int count = boards_in_net(boards, n);
@@ -112,6 +114,7 @@ ListCounts write_lines(std::ostream& out, int boards, Phones phones, bool telnet
     }
   }
   out << ";E End of the generated nodelist\r\n";
+  counts.every_line_records = counts.records + unselected_lines;
   return counts;
 }
 

@@ -28,6 +28,9 @@ struct ListCounts {
   std::int64_t records = 0;             // records compiled: every selected line but Down and Hold
   std::int64_t distinct_phones = 0;     // records NODUPE keeps in the modem layout
   std::int64_t distinct_addresses = 0;  // records NODUPE keeps in the internet layout (telnet)
+  // Records compiled when "*" selects every line: the selected ones and the Zone line, the Region
+  // lines and the unselected nets
+  std::int64_t every_line_records = 0;
 };
 
 // Writes a nodelist of `boards` selected board lines (CR LF line ends, the end-of-file byte last)

@@ -175,8 +175,8 @@ std::string all_nets() {
 }
 
 // The scenarios of the table at `boards` boards: make bench's list, with and without NODUPE and
-// the duplicate filter's worst case; a list like a real one; at 100,000 boards and fewer the
-// list unchecked and the program's own format.
+// the duplicate filter's worst case, and read whole by "*"; a list like a real one; at 100,000
+// boards and fewer the list unchecked and the program's own format.
 bool measure_size(const std::string& binary, const std::string& floor_program, int boards) {
   const int rounds = boards >= 1000000 ? 5 : 11;
   const std::string dir = temporary_directory();
@@ -213,6 +213,12 @@ bool measure_size(const std::string& binary, const std::string& floor_program, i
   std::vector<Scenario> scenarios = {
       {"FTSC", head + "NODELIST FTSC NODELIST.001" + nets + "\r\n", "NODELIST.001",
        without_nodupe(bench_list)},
+      // One specification for the whole list: every line is taken, the unselected nets too.
+      {"FTSC, * (every line)",
+       head + "NODELIST FTSC NODELIST.001 *\r\n",
+       "NODELIST.001",
+       {bench_list.every_line_records,
+        bench_list.every_line_records - static_cast<std::int64_t>(nodes.size())}},
       {"FTSC, NODUPE", head + "NODUPE\r\nNODELIST FTSC NODELIST.001" + nets + "\r\n",
        "NODELIST.001", with_nodupe(bench_list)},
       {"FTSC, NODUPE, all distinct", head + "NODUPE\r\nNODELIST FTSC DISTINCT.001" + nets + "\r\n",

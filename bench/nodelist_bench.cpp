@@ -1,6 +1,7 @@
 // Compiles a generated FTSC nodelist of BOARDS boards and filters it with NODUPE and 100 EXCLUDE
 // statements, as a run does, and prints boards per second for each pass and the peak resident
-// memory: nodelist_bench BOARDS. Each size runs in a process of its own, so the peak is its own.
+// memory; then compiles the list once more for "*", every line: nodelist_bench BOARDS. Each size
+// runs in a process of its own, so the peak is its own.
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -102,6 +103,14 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %8d -> %8lld boards %9.3f s %12.0f boards/s   node width %d\n", "all",
                 boards, static_cast<long long>(work.record_count()), total,
                 static_cast<double>(boards) / total, node_width);
+
+    // The same list read whole by one "*", which takes every line: its Zone and Region lines and
+    // the unselected nets too.
+    vale::Settings whole = vale::init_settings();
+    whole.nodelist_entries.push_back({'F', "C:\\", "NODELIST.365", "*"});
+    vale::WorkFile every_line(host.files, vale::kSecondWorkFileName);
+    t = seconds_of([&] { vale::compile_nodelists(whole, host, every_line); });
+    print_pass("compile, *", boards, every_line.record_count(), t);
 
     // The check the compile pass made on the way, alone: the CRC over the bytes of the list.
     std::ifstream in(scratch + "/NODELIST.365", std::ios::binary);

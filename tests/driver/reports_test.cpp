@@ -160,11 +160,26 @@ TEST(UsageTest, FitsTheScreenAndNamesTheReference) {
 TEST(UsageTest, NamesEveryOutputAndEveryExitStatus) {
   std::string text;
   for (const std::string& line : usage_lines()) text += line + " ";
-  for (const char* phrase :
-       {"GOODBYE.ASC", "GOODBYE.ANS", "PAGEROWS", "SYNCTERMOUTPUT", "VALEWORK.001", "VALEWORK.002",
-        "0 the screen was written", "1 a fault", "2 a file that could not be opened",
-        "128 + n the run was ended by signal n", "-q, --quiet", "--  ", "no board left to list",
-        "states no check value", "selects nothing", "more than 28 days old"}) {
+  for (const char* phrase : {"GOODBYE.ASC",
+                             "GOODBYE.ANS",
+                             "PAGEROWS",
+                             "SYNCTERMOUTPUT",
+                             "VALEWORK.001",
+                             "VALEWORK.002",
+                             "0 the screen was written",
+                             "1 a fault",
+                             "2 a file that could not be opened",
+                             "128 + n the run was ended by signal n",
+                             "-q, --quiet",
+                             "--  ",
+                             "no board left to list",
+                             "states no check value",
+                             "selects nothing",
+                             "more than 28 days old",
+                             "2:24/* a region",
+                             "2:* a zone",
+                             "* the whole",
+                             "1337:*"}) {
     EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
   }
 }
