@@ -15,26 +15,33 @@ ScreenOutputs::ScreenOutputs(OutputSet& outputs, const Settings& settings,
       control_file_name_(std::move(control_file_name)),
       host_(host) {}
 
-bool ScreenOutputs::is_run_file(const std::string& name) const {
-  if (host_.files.is_work_file(name) || host_.files.names_one_file(name, control_file_name_)) {
-    return true;
-  }
-  // The entries of one NODELIST statement name its file once per net (up to a hundred); each
-  // file costs a few look-ups in the file system, so it is compared once.
-  std::set<std::string> compared;
-  for (const NodelistEntry& entry : settings_.nodelist_entries) {
-    std::string file = entry.entry_path + entry.entry_file;
-    if (compared.insert(file).second && host_.files.names_one_file(name, file)) return true;
-  }
-  return false;
+namespace {
+
+// A key that two identities share when they are equal.
+std::string key_of(const FileIdentity& identity) {
+  if (!identity.exists) return "path " + identity.path;
+  return "file " + std::to_string(identity.id.device) + ":" + std::to_string(identity.id.inode);
 }
 
-bool ScreenOutputs::names_one_of(const std::string& name,
-                                 const std::vector<std::string>& names) const {
-  for (const std::string& other : names) {
-    if (host_.files.names_one_file(name, other)) return true;
+}  // namespace
+
+bool ScreenOutputs::is_run_file(const FileIdentity& identity) {
+  if (!run_files_) {
+    // The entries of one NODELIST statement name its file once per net (up to a hundred); each
+    // file costs a few look-ups in the file system, so it is looked up once.
+    run_files_.emplace();
+    run_files_->insert(key_of(host_.files.identity(control_file_name_)));
+    for (const NodelistEntry& entry : settings_.nodelist_entries) {
+      run_files_->insert(key_of(host_.files.identity(entry.entry_path + entry.entry_file)));
+    }
   }
-  return false;
+  return identity.work_file || run_files_->count(key_of(identity)) > 0;
+}
+
+std::optional<std::int64_t> ScreenOutputs::output_at(const FileIdentity& identity) const {
+  auto made = made_.find(key_of(identity));
+  if (made == made_.end()) return std::nullopt;
+  return made->second;
 }
 
 ScreenEncoding& ScreenOutputs::open_screen() {
@@ -59,26 +66,29 @@ ScreenEncoding& ScreenOutputs::open(std::int64_t page) {
     ansi_name = page_file_name(ansi_name, page);
   }
   // Replacing a file the run reads would destroy its input; a work file would be lost to the
-  // clean-up at the end of the run.
-  // A page and the dialing directory under one name would leave only one of them.
-  for (const std::string& name : {plain_name, ansi_name}) {
-    if (is_run_file(name) || names_one_of(name, other_names_)) throw OpenFailure{name};
+  // clean-up at the end of the run. A page and the dialing directory under one name would leave
+  // only one of them, and so would two pages (plain page 12 of A#.TXT is ANSI page 2 of A1#.TXT);
+  // only the two files of one page may be one file, and then the ANSI file is what stays.
+  const FileIdentity identities[] = {host_.files.identity(plain_name),
+                                     host_.files.identity(ansi_name)};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& name = i == 0 ? plain_name : ansi_name;
+    const std::optional<std::int64_t> made = output_at(identities[i]);
+    if (is_run_file(identities[i]) || (made && *made != page)) throw OpenFailure{name};
   }
   OutputFile& plain = outputs_.add(plain_name);
   OutputFile& ansi = outputs_.add(ansi_name);
-  screen_names_.push_back(plain_name);
-  screen_names_.push_back(ansi_name);
+  for (const FileIdentity& identity : identities) made_[key_of(identity)] = page;
   screen_files_.push_back(&plain);
   screen_files_.push_back(&ansi);
   return screens_.emplace_back(settings_, plain, ansi);
 }
 
 OutputFile& ScreenOutputs::open_other(const std::string& name) {
-  if (is_run_file(name) || names_one_of(name, screen_names_) || names_one_of(name, other_names_)) {
-    throw OpenFailure{name};
-  }
+  const FileIdentity identity = host_.files.identity(name);
+  if (is_run_file(identity) || output_at(identity)) throw OpenFailure{name};
   OutputFile& other = outputs_.add(name);
-  other_names_.push_back(name);
+  made_[key_of(identity)] = -1;
   others_.push_back(&other);
   return other;
 }
@@ -101,11 +111,11 @@ std::int64_t ScreenOutputs::remove_pages_beyond(std::int64_t page_count) {
       const std::int64_t number = page_number_of(name, entry);
       if (number <= page_count || is_page_of_this_run(directory, entry)) continue;
       const std::string file = directory + entry;
-      // A directory, device or FIFO under a page's name was never a page.
-      if (!host_.files.is_regular_file(file) || is_run_file(file) ||
-          names_one_of(file, other_names_)) {
-        continue;
-      }
+      // A directory, device or FIFO under a page's name was never a page; the dialing
+      // directory of this run under one is this run's.
+      if (!host_.files.is_regular_file(file)) continue;
+      const FileIdentity identity = host_.files.identity(file);
+      if (is_run_file(identity) || output_at(identity)) continue;
       if (removals.insert(file).second) outputs_.remove_at_commit(file);
       numbers.insert(number);
     }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,10 +59,11 @@ class ScreenOutputs {
   void finish();
 
  private:
-  // Tells whether `name` leads to the control file, a nodelist of the run, or a work file.
-  bool is_run_file(const std::string& name) const;
-  // Tells whether `name` leads to the file of one of `names`.
-  bool names_one_of(const std::string& name, const std::vector<std::string>& names) const;
+  // Tells whether `identity` is that of the control file, a nodelist of the run, or a work file.
+  bool is_run_file(const FileIdentity& identity);
+  // The page (0 for the one screen) whose screen leads to `identity`, or -1 for the dialing
+  // directory; none when no output made so far does.
+  std::optional<std::int64_t> output_at(const FileIdentity& identity) const;
 
   OutputSet& outputs_;
   const Settings& settings_;
@@ -67,8 +71,11 @@ class ScreenOutputs {
   Host& host_;
   std::deque<ScreenPair> screens_;  // a deque, so that each pair stays where it was made
   std::vector<OutputFile*> screen_files_;
-  std::vector<std::string> screen_names_;
-  std::vector<std::string> other_names_;
+  // What each output made so far leads to, with its page (-1 for a further output); compared by
+  // identity, since a name that is written differently can lead to one file.
+  std::map<std::string, std::int64_t> made_;
+  // What the control file and the nodelists lead to, found at the first output.
+  std::optional<std::set<std::string>> run_files_;
   std::vector<OutputFile*> others_;
   EncodingSet encodings_;  // what open_screen returns
   std::optional<PagedScreen> pages_;

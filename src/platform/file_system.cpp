@@ -11,6 +11,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/failure.hpp"
@@ -76,32 +79,6 @@ bool is_refusal(int err) {
 int checked_open(int fd) {
   if (fd >= 0 || is_refusal(errno)) return fd;
   throw_system_failure(errno);
-}
-
-bool same_without_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && to_upper(a) == to_upper(b);
-}
-
-// Returns the entry of `dir` that `component` names: itself when it exists, else the first entry
-// in byte order that matches it without regard to case, else `component` unchanged.
-std::string match_component(const std::string& dir, const std::string& component) {
-  if (component == "." || component == "..") return component;
-  struct stat st {};
-  if (::lstat((dir + "/" + component).c_str(), &st) == 0) return component;
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return component;
-  std::string best;
-  bool found = false;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (same_without_case(name, component) && (!found || name < best)) {
-      best = std::string(name);
-      found = true;
-    }
-  }
-  ::closedir(d);
-  return found ? best : component;
 }
 
 }  // namespace
@@ -290,8 +267,78 @@ void RecordFile::close() {
   if (::close(fd) != 0) throw_errno(errno);
 }
 
+// The entries of directories by their names in capitals, each the first of its letters in byte
+// order, kept while a directory stays unchanged, so that the many names of a run that do not
+// exist yet (its pages) cost one reading of a large directory, not one each.
+struct FileSystem::DirectoryIndexes {
+  struct Index {
+    FileId id;
+    timespec modified{};
+    std::unordered_map<std::string, std::string> by_capitals;
+    std::unordered_set<std::string> names;
+  };
+  std::unordered_map<std::string, Index> by_directory;
+  // Directories as realpath gives them.
+  std::unordered_map<std::string, std::string> resolved_directories;
+};
+
+namespace {
+
+// How long a directory must have been unchanged when it is read for what was read to be kept:
+// a change in the same tick of the clock would leave its modification time as it was.
+constexpr long kSettledNanoseconds = 50'000'000;
+
+bool same_time(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool settled(const timespec& modified) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const long long since = (static_cast<long long>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
+                          (now.tv_nsec - modified.tv_nsec);
+  return since > kSettledNanoseconds;
+}
+
+}  // namespace
+
+std::string FileSystem::match_component(const std::string& dir,
+                                        const std::string& component) const {
+  if (component == "." || component == "..") return component;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return component;
+  auto cached = indexes_->by_directory.find(dir);
+  if (cached == indexes_->by_directory.end() || !(cached->second.id == id_of(st)) ||
+      !same_time(cached->second.modified, st.st_mtim)) {
+    // An exact name needs no reading of its directory, and one that was just changed cannot be
+    // kept.
+    FileId exact;
+    if (identify(dir + "/" + component, exact) == 0) return component;
+    std::vector<std::string> names;
+    if (read_directory(dir, names) != 0) return component;
+    DirectoryIndexes::Index fresh{id_of(st), st.st_mtim, {}, {}};
+    for (std::string& name : names) {
+      auto [best, added] = fresh.by_capitals.try_emplace(to_upper(name), name);
+      if (!added && name < best->second) best->second = name;
+      fresh.names.insert(std::move(name));
+    }
+    indexes_->by_directory.erase(dir);
+    if (!settled(st.st_mtim)) {
+      auto found = fresh.by_capitals.find(to_upper(component));
+      return found == fresh.by_capitals.end() ? component : found->second;
+    }
+    cached = indexes_->by_directory.emplace(dir, std::move(fresh)).first;
+  }
+  const DirectoryIndexes::Index& index = cached->second;
+  if (index.names.count(component) > 0) return component;
+  auto found = index.by_capitals.find(to_upper(component));
+  return found == index.by_capitals.end() ? component : found->second;
+}
+
 FileSystem::FileSystem(std::string work_dir, std::string root_dir)
-    : work_dir_(std::move(work_dir)), root_dir_(std::move(root_dir)) {
+    : work_dir_(std::move(work_dir)),
+      root_dir_(std::move(root_dir)),
+      indexes_(std::make_shared<DirectoryIndexes>()) {
   if (root_dir_.size() > 1 && root_dir_.back() == '/') root_dir_.pop_back();
 }
 
@@ -530,36 +577,6 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
 
 namespace {
 
-struct FileIdentity {
-  bool exists = false;
-  FileId id;
-  std::string path;  // the resolved name where the file does not exist
-};
-
-FileIdentity identity_of(const std::string& host_path) {
-  FileIdentity identity;
-  std::string target = final_link_target(host_path);
-  if (target.empty()) target = host_path;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    identity.exists = true;
-    identity.id = id_of(st);
-    return identity;
-  }
-  char resolved[PATH_MAX];
-  const std::string dir = parent_of(target);
-  identity.path = ::realpath(dir.c_str(), resolved) != nullptr
-                      ? std::string(resolved) + "/" + base_of(target)
-                      : target;
-  return identity;
-}
-
-bool same_identity(const FileIdentity& a, const FileIdentity& b) {
-  if (a.exists != b.exists) return false;
-  if (a.exists) return a.id == b.id;
-  return a.path == b.path;
-}
-
 bool is_work_file_name(std::string_view name) {
   std::string upper = to_upper(name);
   return upper == "VALEWORK" || upper.rfind("VALEWORK.", 0) == 0;
@@ -567,16 +584,42 @@ bool is_work_file_name(std::string_view name) {
 
 }  // namespace
 
-bool FileSystem::names_one_file(std::string_view a, std::string_view b) const {
-  return same_identity(identity_of(host_path(a)), identity_of(host_path(b)));
+FileIdentity FileSystem::identity(std::string_view dos_name) const {
+  const std::string path = host_path(dos_name);
+  FileIdentity identity;
+  std::string target = final_link_target(path);
+  identity.work_file = is_work_path(path, target);
+  if (target.empty()) target = path;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    identity.exists = true;
+    identity.id = id_of(st);
+    return identity;
+  }
+  // A name that does not exist yet is its directory, resolved once a run, and its last part in
+  // capitals.
+  const std::string dir = parent_of(target);
+  auto [resolved, fresh] = indexes_->resolved_directories.try_emplace(dir);
+  if (fresh) {
+    char buffer[PATH_MAX];
+    resolved->second = ::realpath(dir.c_str(), buffer) != nullptr ? buffer : "";
+  }
+  // DOS names are one name in any letter case.
+  identity.path = (resolved->second.empty() ? parent_of(target) : resolved->second) + "/" +
+                  to_upper(base_of(target));
+  return identity;
 }
 
 bool FileSystem::is_work_file(std::string_view dos_name) const {
-  struct stat work {};
-  if (::stat(work_dir_.c_str(), &work) != 0) return false;
   const std::string path = host_path(dos_name);
-  for (const std::string& name : {path, final_link_target(path)}) {
+  return is_work_path(path, final_link_target(path));
+}
+
+bool FileSystem::is_work_path(const std::string& path, const std::string& target) const {
+  struct stat work {};
+  for (const std::string& name : {path, target}) {
     if (name.empty() || !is_work_file_name(base_of(name))) continue;
+    if (work.st_ino == 0 && ::stat(work_dir_.c_str(), &work) != 0) return false;
     struct stat dir {};
     if (::stat(parent_of(name).c_str(), &dir) == 0 && id_of(dir) == id_of(work)) return true;
   }

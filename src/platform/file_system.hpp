@@ -35,6 +35,16 @@ class InputFile : public ByteSource {
 
 class FileSystem;
 
+// What a name leads to: the device and inode of the file where it exists, else the host path
+// that its links lead to, with its directory resolved.
+struct FileIdentity {
+  bool work_file = false;  // the name or its link's target is a work file (is_work_file)
+  bool exists = false;
+  FileId id;
+  std::string path;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // An output file of the goodbye screen. One that replaces a file is written to a temporary file
 // in the target's own directory (unnamed where the file system offers that, else a hidden
 // ".valewriter-" name locked while the run writes it) and is put in place only by the commit of
@@ -158,9 +168,13 @@ class FileSystem {
   // nobody reads. Throws GeneralError when the system fails the open. The output is put in
   // place by an OutputSet (platform/output_set.hpp).
   virtual std::unique_ptr<OutputFile> create_output(std::string_view dos_name) const;
+  // What `dos_name` leads to: two names lead to one file when their identities are equal.
+  FileIdentity identity(std::string_view dos_name) const;
   // Tells whether two names lead to one file: the same device and inode where both exist, else
   // the same host path once symbolic links are followed.
-  bool names_one_file(std::string_view a, std::string_view b) const;
+  bool names_one_file(std::string_view a, std::string_view b) const {
+    return identity(a) == identity(b);
+  }
   // Tells whether `dos_name` leads to a name that the work-file clean-up removes.
   bool is_work_file(std::string_view dos_name) const;
   // Creates a new record file in the working directory, exclusively and never through a
@@ -218,8 +232,16 @@ class FileSystem {
   virtual bool unnamed_temporaries() const { return true; }
 
  private:
+  struct DirectoryIndexes;
+  // Returns the entry of `dir` that `component` names: itself when it exists, else the first
+  // entry in byte order that matches it without regard to case, else `component` unchanged.
+  std::string match_component(const std::string& dir, const std::string& component) const;
+  // Tells whether the host path `path` or `target`, the name its links lead to, is a work file.
+  bool is_work_path(const std::string& path, const std::string& target) const;
+
   std::string work_dir_;
   std::string root_dir_;
+  std::shared_ptr<DirectoryIndexes> indexes_;
 };
 
 // Raises the number of files the process may hold open to the most the system allows it (the

@@ -1,6 +1,7 @@
 #include "platform/file_system.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,40 @@ TEST(FileSystemTest, ExactMatchWinsThenByteOrder) {
   FileSystem files(dir.path(), dir.path());
   EXPECT_EQ(files.host_path("Abc"), dir.file("Abc"));
   EXPECT_EQ(files.host_path("aBC"), dir.file("ABC"));  // "ABC" < "Abc" < "abc"
+}
+
+// The names of a directory are read once while it stays unchanged, and again once it changes,
+// whatever the clock shows.
+TEST(FileSystemTest, ADirectoryIsReadAgainOnceItChanges) {
+  ScratchDir dir;
+  dir.write("Board1.ans", "1");
+  struct Reads : FileSystem {
+    using FileSystem::FileSystem;
+    int read_directory(const std::string& d, std::vector<std::string>& names) const override {
+      ++reads;
+      return FileSystem::read_directory(d, names);
+    }
+    mutable int reads = 0;
+  } files(dir.path(), dir.path());
+  // Unchanged for a while, as a board's screen directory is.
+  const timespec long_ago[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.path().c_str(), long_ago, 0), 0);
+  for (int page = 1; page <= 50; ++page) {
+    EXPECT_EQ(files.host_path("GB" + std::to_string(page) + ".ANS"),
+              dir.file("GB" + std::to_string(page) + ".ANS"));
+  }
+  EXPECT_EQ(files.host_path("BOARD1.ANS"), dir.file("Board1.ans"));
+  EXPECT_EQ(files.reads, 1);
+  // Another name in another letter case, made since, is found.
+  dir.write("gb7.ans", "7");
+  EXPECT_EQ(files.host_path("GB7.ANS"), dir.file("gb7.ans"));
+  EXPECT_EQ(files.reads, 2);
+  // Made in the tick in which the directory is read, a name is never missed: such a reading is
+  // not kept.
+  dir.write("gb8.ans", "8");
+  EXPECT_EQ(files.host_path("GB8.ANS"), dir.file("gb8.ans"));
+  dir.write("gb9.ans", "9");
+  EXPECT_EQ(files.host_path("GB9.ANS"), dir.file("gb9.ans"));
 }
 
 TEST(FileSystemTest, EntryNamesListADirectoryFoundAsNamesAreFound) {
