@@ -70,7 +70,7 @@ int run_phases(const std::string& control_file_name, Settings& settings, Host& h
   // The dialing directory belongs to the same set: every file changes together or none does.
   OutputSet outputs(host.files, &work_dir_lock);
   ScreenOutputs screens(outputs, settings, control_file_name, host);
-  ScreenEncoding& screen = screens.open_screen();
+  ScreenEncoding& screen = screens.open_screen(work);
   const bool paged = settings.page_rows > 0;
 
   if (work.record_count() < 1) warn_no_nodes(host.console);

@@ -44,7 +44,7 @@ std::optional<std::int64_t> ScreenOutputs::output_at(const FileIdentity& identit
   return made->second;
 }
 
-ScreenEncoding& ScreenOutputs::open_screen() {
+ScreenEncoding& ScreenOutputs::open_screen(WorkFile& work) {
   if (settings_.page_rows > 0) {
     pages_.emplace(settings_, settings_.page_rows,
                    [this](std::int64_t page) -> ScreenEncoding& { return open(page); });
@@ -53,7 +53,7 @@ ScreenEncoding& ScreenOutputs::open_screen() {
     encodings_.add(open(0));
   }
   if (!settings_.syncterm_file_name.empty()) {
-    encodings_.add(dialing_directory_.emplace(open_other(settings_.syncterm_file_name)));
+    encodings_.add(dialing_directory_.emplace(open_other(settings_.syncterm_file_name), work));
   }
   return encodings_;
 }

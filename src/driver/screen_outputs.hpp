@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/settings.hpp"
+#include "nodelist/work_file.hpp"
 #include "platform/host.hpp"
 #include "platform/output_set.hpp"
 #include "screen/dialing_directory.hpp"
@@ -32,9 +33,10 @@ class ScreenOutputs {
 
   // Makes every output the settings ask for and returns the one encoding of them all that the
   // screen is written to: the pair of the one screen, or numbered pages (PAGEROWS) with page 1
-  // made, then the dialing directory when SYNCTERM names one. Throws what open and open_other
-  // throw. Called once.
-  ScreenEncoding& open_screen();
+  // made, then the dialing directory when SYNCTERM names one, which reads the boards of `work`
+  // back while it is written. Throws what open and open_other throw. Called once.
+  // Requires: `work` outlives the outputs.
+  ScreenEncoding& open_screen(WorkFile& work);
 
   // Returns the number of pages written when the screen is in pages, else 0.
   std::int64_t page_count() const { return pages_ ? pages_->page_count() : 0; }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "common/recall_set.hpp"
 #include "common/text.hpp"
 #include "nodelist/internet_address.hpp"
 #include "nodelist/phone_set.hpp"
@@ -24,12 +24,21 @@ void duplicate_filter(Host& host, WorkFile& work, Layout layout) {
   WorkFile kept(host.files, kSecondWorkFileName, work.record_size());
   if (layout == Layout::kInternet) {
     // Two entries of one board (its Host, Hub and node lines, or the board in two networks'
-    // lists) share the address a caller uses, whatever their telephone fields hold.
-    std::unordered_set<std::string> kept_addresses;
+    // lists) share the address a caller uses, whatever their telephone fields hold. The set holds
+    // the number of each record it kept, not its address: where an address may be one kept
+    // already, that record is read again and its address compared.
+    RecallSet kept_addresses(static_cast<std::size_t>(work.record_count()));
     NodeRecord record;
+    NodeRecord earlier;
+    auto address_of = [&work, &earlier](std::uint32_t n) {
+      work.read_aside(n, earlier);
+      return address_key(earlier);
+    };
     for (std::int64_t n = 1; n <= work.record_count(); ++n) {
       work.read(n, record);
-      if (kept_addresses.insert(address_key(record)).second) kept.append(record);
+      if (kept_addresses.insert(address_key(record), static_cast<std::uint32_t>(n), address_of)) {
+        kept.append(record);
+      }
     }
     work.replace_with(kept);
     return;

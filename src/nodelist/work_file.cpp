@@ -54,8 +54,9 @@ void WorkFile::flush() {
   pending_.clear();
 }
 
-void WorkFile::read(std::int64_t n, NodeRecord& record) {
-  const char* bytes = record_bytes(n);
+void WorkFile::read(std::int64_t n, NodeRecord& record) { decode(record_bytes(n), record); }
+
+void WorkFile::decode(const char* bytes, NodeRecord& record) const {
   decode_record(bytes, record);
   if (record_size_ == kLongRecordSize) decode_address(bytes, record);
 }
@@ -73,6 +74,21 @@ const char* WorkFile::record_bytes(std::int64_t n) {
     cache_first_ = n;
   }
   return cache_.data() + static_cast<std::size_t>(n - cache_first_) * record_size_;
+}
+
+void WorkFile::read_aside(std::int64_t n, NodeRecord& record) {
+  const auto size = static_cast<std::int64_t>(record_size_);
+  const char* bytes = nullptr;
+  if (n >= cache_first_ && n < cache_first_ + static_cast<std::int64_t>(cache_.size()) / size) {
+    bytes = cache_.data() + (n - cache_first_) * size;
+  } else if (n > flushed_count_) {
+    bytes = pending_.data() + (n - flushed_count_ - 1) * size;
+  } else {
+    aside_.resize(record_size_);
+    file_->read_at((n - 1) * size, aside_.data(), aside_.size());
+    bytes = aside_.data();
+  }
+  decode(bytes, record);
 }
 
 void WorkFile::close() {

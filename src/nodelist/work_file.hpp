@@ -38,6 +38,10 @@ class WorkFile {
   // that looks at one field and copies the records it keeps needs no decoded record.
   // Requires: 1 <= n <= record_count().
   const char* record_bytes(std::int64_t n);
+  // Replaces `record` with record n as read() does, but leaves the records read ahead where they
+  // are: a look back at an earlier record while the file is read in order costs one record's read.
+  // Requires: 1 <= n <= record_count().
+  void read_aside(std::int64_t n, NodeRecord& record);
   // The number of records in the file.
   std::int64_t record_count() const { return record_count_; }
   // The size of one record: kRecordSize, or kLongRecordSize with the address part.
@@ -55,6 +59,8 @@ class WorkFile {
   void replace_with(WorkFile& next);
 
  private:
+  // Decodes the record at `bytes`, with its address part in the longer records.
+  void decode(const char* bytes, NodeRecord& record) const;
   // Counts the record just put in pending_, and writes pending_ out when it is full.
   void appended();
 
@@ -67,6 +73,7 @@ class WorkFile {
   std::string pending_;             // appended records not yet on disk
   std::int64_t cache_first_ = 0;    // record number of the first record in cache_
   std::string cache_;               // records read ahead
+  std::string aside_;               // the record read_aside() read
 };
 
 }  // namespace vale

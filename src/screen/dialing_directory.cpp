@@ -26,19 +26,44 @@ std::string resolver_host(std::string host) {
   return host;
 }
 
+// The host of a board's section, empty for a board without one, and what its name is made of.
+struct Listing {
+  std::string host;
+  SectionNames::Board board;
+};
+
+Listing listing_of(const NodeRecord& record) {
+  Listing listing;
+  if (record.address_kind != AddressKind::kTelnet) return listing;
+  listing.host = resolver_host(line_safe(record.address));
+  SectionNames::Board& board = listing.board;
+  board.node_number = section_text(record.node_number);
+  board.name = section_text(record.name);
+  if (board.name.empty()) board.name = board.node_number;
+  if (board.name.empty()) board.name = section_text(listing.host);
+  return listing;
+}
+
 }  // namespace
 
+DialingDirectory::DialingDirectory(WorkFile& work)
+    : names_(static_cast<std::size_t>(work.record_count()),
+             [&work, record = NodeRecord()](std::uint32_t n) mutable {
+               work.read_aside(n, record);
+               return listing_of(record).board;
+             }),
+      recalls_(true) {}
+
 void DialingDirectory::add(const NodeRecord& record, std::string& out) {
-  if (record.address_kind != AddressKind::kTelnet) return;
-  const std::string host = resolver_host(line_safe(record.address));
+  ++added_;
+  const Listing listing = listing_of(record);
+  const std::string& host = listing.host;
   // A section without an address would be an entry that connects nowhere.
   if (host.empty()) return;
-  const std::string node_number = section_text(record.node_number);
-  std::string name = section_text(record.name);
-  if (name.empty()) name = node_number;
-  if (name.empty()) name = section_text(host);
+  const SectionNames::Board& board = listing.board;
   out += "[";
-  out += names_.take(name, node_number);
+  out += recalls_ ? names_.take(board.name, board.node_number, added_)
+                  : names_.take(board.name, board.node_number);
   out += "]";
   out += kCrLf;
   out += "\tAddress=";
@@ -56,8 +81,9 @@ void DialingDirectory::add(const NodeRecord& record, std::string& out) {
 }
 
 void DialingDirectoryEncoding::board(const NodeRecord& record, int) {
+  if (!directory_) directory_.emplace(work_);
   section_.clear();
-  directory_.add(record, section_);
+  directory_->add(record, section_);
   file_.write(section_);
 }
 

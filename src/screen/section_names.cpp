@@ -1,7 +1,9 @@
 #include "screen/section_names.hpp"
 
 #include <array>
+#include <new>
 #include <optional>
+#include <tuple>
 
 #include "common/text.hpp"
 
@@ -52,29 +54,76 @@ std::string section_text(std::string_view cp437) {
   return out;
 }
 
-std::optional<std::string> SectionNames::take_if_free(std::string_view name,
-                                                      std::string_view suffix) {
-  std::string candidate(name.substr(0, kSectionNameMax - suffix.size()));
-  trim_blanks(candidate);
-  candidate += suffix;
-  trim_blanks(candidate);
-  if (!taken_.insert(to_upper(candidate)).second) return std::nullopt;
-  return candidate;
+namespace {
+
+std::size_t numbered(std::size_t most_boards) {
+  if (most_boards > SectionNames::kHighestBoard) throw std::bad_alloc();
+  return most_boards;
 }
 
-std::string SectionNames::take(std::string_view name, std::string_view node_number) {
-  if (std::optional<std::string> taken = take_if_free(name, "")) return *taken;
+}  // namespace
+
+SectionNames::SectionNames(std::size_t most_boards, Recall recall)
+    : taken_(numbered(most_boards)), recall_(std::move(recall)) {}
+
+std::optional<std::string> SectionNames::name_at(std::string_view name,
+                                                 std::string_view node_number,
+                                                 std::uint32_t count) {
   std::string with_node = " (" + std::string(node_number) + ")";
   // A board without a node number, or with one that would leave no room for the name, is told
   // apart by the count alone.
   if (node_number.empty() || with_node.size() >= kSectionNameMax) with_node.clear();
-  if (!with_node.empty()) {
-    if (std::optional<std::string> taken = take_if_free(name, with_node)) return *taken;
+  std::string suffix;
+  if (count == 1) {
+    if (with_node.empty()) return std::nullopt;
+    suffix = with_node;
+  } else if (count >= 2) {
+    suffix = with_node + " (" + std::to_string(count) + ")";
+    if (suffix.size() >= kSectionNameMax) suffix = " (" + std::to_string(count) + ")";
   }
-  for (std::size_t n = 2;; ++n) {
-    std::string suffix = with_node + " (" + std::to_string(n) + ")";
-    if (suffix.size() >= kSectionNameMax) suffix = " (" + std::to_string(n) + ")";
-    if (std::optional<std::string> taken = take_if_free(name, suffix)) return *taken;
+  std::string candidate(name.substr(0, kSectionNameMax - suffix.size()));
+  trim_blanks(candidate);
+  candidate += suffix;
+  trim_blanks(candidate);
+  return candidate;
+}
+
+std::string SectionNames::member_name(std::uint32_t member) const {
+  std::uint32_t board = member;
+  std::uint32_t count = 0;
+  if (member >= kTryMark) std::tie(board, count) = tries_[member - kTryMark];
+  const Board given = recall_ ? recall_(board) : boards_[board];
+  return to_upper(name_at(given.name, given.node_number, count).value_or(""));
+}
+
+std::string SectionNames::take(std::string_view name, std::string_view node_number) {
+  const auto board = static_cast<std::uint32_t>(boards_.size());
+  if (board > kHighestBoard) throw std::bad_alloc();
+  boards_.push_back({std::string(name), std::string(node_number)});
+  return take(name, node_number, board);
+}
+
+std::string SectionNames::take(std::string_view name, std::string_view node_number,
+                               std::uint32_t board) {
+  auto recall = [this](std::uint32_t member) { return member_name(member); };
+  if (board > kHighestBoard) throw std::bad_alloc();
+  std::string key;
+  for (std::uint32_t count = 0;; ++count) {
+    if (count == 2) {
+      // Past its own name and its node number: the counts this board's name took before.
+      key = std::string(name) + '\0' + std::string(node_number);
+      const auto next = next_count_.find(key);
+      if (next != next_count_.end()) count = next->second;
+    }
+    std::optional<std::string> candidate = name_at(name, node_number, count);
+    if (!candidate) continue;
+    const bool own = count == 0;
+    if (!own && tries_.size() > RecallSet::kHighestNumber - kTryMark) throw std::bad_alloc();
+    const std::uint32_t member = own ? board : kTryMark + static_cast<std::uint32_t>(tries_.size());
+    if (!taken_.insert(to_upper(*candidate), member, recall)) continue;
+    if (!own) tries_.emplace_back(board, count);
+    if (count >= 2) next_count_[key] = count + 1;
+    return *candidate;
   }
 }
 

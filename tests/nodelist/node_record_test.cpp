@@ -93,6 +93,27 @@ TEST(WorkFileTest, RecordsLieAtSeventyTwoByteStepsFromOne) {
   EXPECT_EQ(bytes.substr(72 * 1233, 72), encoded(read_back(work, 1234)));
 }
 
+// A look back at an earlier record, while the file is read in order: from the records read
+// ahead, from those not yet written out, or from the file itself.
+TEST(WorkFileTest, ReadAsideFindsEveryRecordWhereverItIs) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  WorkFile work(files, kWorkFileName);
+  const int kCount = 2500;
+  for (int i = 1; i <= kCount; ++i) work.append(board("Board " + std::to_string(i), "1:1/1"));
+  NodeRecord record;
+  // Not read yet, the last records are still in memory.
+  work.read_aside(kCount, record);
+  EXPECT_EQ(record.name.substr(0, 10), "Board 2500");
+  EXPECT_EQ(read_back(work, 2400).name.substr(0, 10), "Board 2400");
+  for (int n : {1, 1000, 2399, 2401, 2500, 7}) {
+    work.read_aside(n, record);
+    EXPECT_EQ(trimmed(record.name), "Board " + std::to_string(n)) << n;
+  }
+  EXPECT_EQ(read_back(work, 2401).name.substr(0, 10), "Board 2401");
+  EXPECT_EQ(dir.read(kWorkFileName).size(), 72u * kCount);
+}
+
 TEST(WorkFileTest, ReplaceWithPutsTheSecondFileInPlace) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());

@@ -5,7 +5,10 @@
 
 #include <vector>
 
+#include "nodelist/work_file.hpp"
+#include "platform/file_system.hpp"
 #include "screen/screen_fixture.hpp"
+#include "support/scratch.hpp"
 
 namespace vale {
 namespace {
@@ -20,10 +23,25 @@ NodeRecord entry(const std::string& name, const std::string& node_number, Addres
   return r;
 }
 
+// The directory of `records`, made by a directory that holds its names and, the same bytes, by
+// one that reads the boards back from a work file for them.
 std::string directory_of(const std::vector<NodeRecord>& records) {
   DialingDirectory directory;
   std::string out;
   for (const NodeRecord& r : records) directory.add(r, out);
+
+  testing::ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  WorkFile work(files, kWorkFileName, kLongRecordSize);
+  for (const NodeRecord& r : records) work.append(r);
+  DialingDirectory recalling(work);
+  std::string recalled;
+  NodeRecord record;
+  for (std::int64_t n = 1; n <= work.record_count(); ++n) {
+    work.read(n, record);
+    recalling.add(record, recalled);
+  }
+  EXPECT_EQ(recalled, out);
   return out;
 }
 
@@ -112,6 +130,32 @@ TEST(DialingDirectoryTest, Ipv6HostWithoutBracketsAndNoSectionWithoutAnAddress) 
             "\tComment=1:1/1\r\n\r\n"
             "[::1]\r\n\tAddress=::1\r\n\tPort=23\r\n\tConnectionType=Telnet\r\n"
             "\tComment=\r\n\r\n");
+}
+
+// The same board listed again and again takes the next count each time, past the names other
+// boards took, before and between.
+TEST(DialingDirectoryTest, ABoardListedManyTimesTakesTheNextCount) {
+  std::vector<NodeRecord> records = {
+      entry("Echo (1:1/1) (3)", "1:9/9", AddressKind::kTelnet, "other.example.org")};
+  for (int i = 0; i < 5; ++i) {
+    records.push_back(entry("Echo", "1:1/1", AddressKind::kTelnet, "echo.example.org"));
+  }
+  records.push_back(entry("Echo (1:1/1) (6)", "1:9/8", AddressKind::kTelnet, "late.example.org"));
+  records.push_back(entry("Echo", "1:1/1", AddressKind::kTelnet, "echo.example.org"));
+  std::vector<std::string> names;
+  for (const std::string& line : testing::lines_of(directory_of(records))) {
+    if (!line.empty() && line.front() == '[') names.push_back(line.substr(1, line.size() - 2));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Echo (1:1/1) (3)",
+                       "Echo",
+                       "Echo (1:1/1)",
+                       "Echo (1:1/1) (2)",
+                       "Echo (1:1/1) (4)",
+                       "Echo (1:1/1) (5)",
+                       "Echo (1:1/1) (6)",
+                       "Echo (1:1/1) (7)",
+                   }));
 }
 
 }  // namespace

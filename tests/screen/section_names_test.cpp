@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -73,12 +76,31 @@ TEST(SectionNamesTest, UniqueInAnyCaseWithinThirtyBytes) {
       {"Taken", "1:1/9", "Taken"},
       {"Taken", "1:1/9", "Taken (1:1/9) (2)"},
   };
+  // Names that hold their boards, and names that ask for a board back by its number.
   SectionNames names;
+  std::vector<SectionNames::Board> given;
+  int recalls = 0;
+  SectionNames recalling(std::size(kTakes), [&](std::uint32_t board) {
+    ++recalls;
+    return given.at(board);
+  });
   for (const Take& t : kTakes) {
     const std::string taken = names.take(t.name, t.node_number);
     EXPECT_EQ(taken, t.taken) << t.name;
     EXPECT_LE(taken.size(), kSectionNameMax) << taken;
+    given.push_back({t.name, t.node_number});
+    const auto board = static_cast<std::uint32_t>(given.size() - 1);
+    EXPECT_EQ(recalling.take(t.name, t.node_number, board), t.taken) << t.name;
   }
+  // A board is recalled only where a name may be taken: at least once for every name taken.
+  EXPECT_GE(recalls, 10);
+  EXPECT_LE(recalls, 40);
+}
+
+TEST(SectionNamesTest, TooManyBoardsToNumber) {
+  EXPECT_THROW(SectionNames(std::size_t{SectionNames::kHighestBoard} + 1,
+                            [](std::uint32_t) { return SectionNames::Board{}; }),
+               std::bad_alloc);
 }
 
 TEST(SectionNamesTest, CountAloneWhereTheNodeNumberLeavesNoRoom) {
