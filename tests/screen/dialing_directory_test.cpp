@@ -45,6 +45,15 @@ std::string directory_of(const std::vector<NodeRecord>& records) {
   return out;
 }
 
+// The names of the sections of a directory, in order.
+std::vector<std::string> section_names_of(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const std::string& line : testing::lines_of(directory)) {
+    if (!line.empty() && line.front() == '[') names.push_back(line.substr(1, line.size() - 2));
+  }
+  return names;
+}
+
 TEST(DialingDirectoryTest, SectionsOfTelnetBoardsWithUniqueNames) {
   EXPECT_EQ(
       directory_of({
@@ -101,21 +110,17 @@ TEST(DialingDirectoryTest, NamesSyncTermReadsBackAsWritten) {
       entry("SOLO", "", AddressKind::kTelnet, "s2.example.org"),
       entry("solo", "", AddressKind::kTelnet, "s3.example.org"),
   });
-  std::vector<std::string> names;
-  for (const std::string& line : testing::lines_of(out)) {
-    if (!line.empty() && line.front() == '[') names.push_back(line.substr(1, line.size() - 2));
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Evil Good BBS",
-                       "Good BBS",
-                       "Del Here",
-                       "Kuhlbox Strasse",
-                       "A Board Whose Name Is Longer X",
-                       "A Board Whose Name Is (1:1/6)",
-                       "Solo",
-                       "SOLO (2)",
-                       "solo (3)",
-                   }));
+  EXPECT_EQ(section_names_of(out), (std::vector<std::string>{
+                                       "Evil Good BBS",
+                                       "Good BBS",
+                                       "Del Here",
+                                       "Kuhlbox Strasse",
+                                       "A Board Whose Name Is Longer X",
+                                       "A Board Whose Name Is (1:1/6)",
+                                       "Solo",
+                                       "SOLO (2)",
+                                       "solo (3)",
+                                   }));
   // The node number in a comment has its DEL made a blank like any control character.
   EXPECT_NE(out.find("\tComment=1:1/3\r\n"), std::string::npos);
 }
@@ -142,20 +147,16 @@ TEST(DialingDirectoryTest, ABoardListedManyTimesTakesTheNextCount) {
   }
   records.push_back(entry("Echo (1:1/1) (6)", "1:9/8", AddressKind::kTelnet, "late.example.org"));
   records.push_back(entry("Echo", "1:1/1", AddressKind::kTelnet, "echo.example.org"));
-  std::vector<std::string> names;
-  for (const std::string& line : testing::lines_of(directory_of(records))) {
-    if (!line.empty() && line.front() == '[') names.push_back(line.substr(1, line.size() - 2));
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Echo (1:1/1) (3)",
-                       "Echo",
-                       "Echo (1:1/1)",
-                       "Echo (1:1/1) (2)",
-                       "Echo (1:1/1) (4)",
-                       "Echo (1:1/1) (5)",
-                       "Echo (1:1/1) (6)",
-                       "Echo (1:1/1) (7)",
-                   }));
+  EXPECT_EQ(section_names_of(directory_of(records)), (std::vector<std::string>{
+                                                         "Echo (1:1/1) (3)",
+                                                         "Echo",
+                                                         "Echo (1:1/1)",
+                                                         "Echo (1:1/1) (2)",
+                                                         "Echo (1:1/1) (4)",
+                                                         "Echo (1:1/1) (5)",
+                                                         "Echo (1:1/1) (6)",
+                                                         "Echo (1:1/1) (7)",
+                                                     }));
 }
 
 }  // namespace
