@@ -40,7 +40,7 @@ inline int fuzz_reader(char entry_type, const std::uint8_t* data, std::size_t si
   settings.hst_means_mnp = flags & 16;
   settings.v32_means_mnp = flags & 32;
   settings.check_nodelist = flags & 64;
-  for (const char* net : {"1", "2:2", "1:106", "250"}) {
+  for (const char* net : {"1", "2:2", "1:106", "250", "2:24/*", "3:*", "*"}) {
     settings.nodelist_entries.push_back({entry_type, "", "NODELIST.FUZ", net});
     if (entry_type == 'G') break;
   }
