@@ -60,16 +60,19 @@ void TerminalConsole::text(std::string_view cp437) {
   }
   std::string utf8 = utf8_from_cp437(cp437);
   std::fwrite(utf8.data(), 1, utf8.size(), out_);
+  row_open_ = true;
 }
 
 void TerminalConsole::line_end() {
   std::fputs("\r\n", out_);
   at_gauge_ = false;
+  row_open_ = false;
 }
 
 void TerminalConsole::bell() {
   std::fputc('\a', out_);
   std::fflush(out_);
+  row_open_ = true;
 }
 
 void TerminalConsole::gauge(std::string_view row) {
@@ -91,6 +94,11 @@ void TerminalConsole::set_banner_colour() {
 }
 
 void TerminalConsole::finish() {
+  // The last row stays whole, as in a transcript: a warning of a quiet run, or a gauge a signal
+  // stopped, is not drawn over by the shell's prompt.
+  if (row_open_ || at_gauge_) std::fputs("\r\n", out_);
+  row_open_ = false;
+  at_gauge_ = false;
   if (coloured_) std::fputs("\x1b[0m", out_);
   coloured_ = false;
   std::fflush(out_);

@@ -61,6 +61,7 @@ class TerminalConsole : public Console {
   std::FILE* out_;
   bool colours_;
   bool at_gauge_ = false;
+  bool row_open_ = false;  // text stands on the cursor's row, which no line end has ended
   bool coloured_ = false;
 };
 

@@ -272,5 +272,27 @@ TEST(TerminalTest, NoColorSetAndNotEmptyShowsNoColour) {
   }
 }
 
+// On a terminal too, a quiet run that goes well prints nothing, and one with a warning prints the
+// warning on rows of its own, the shell's line below it.
+TEST(TerminalTest, AQuietRunShowsOnlyItsWarning) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir dir;
+  write_whole_run(dir);
+  {
+    TerminalSession session(dir.path(), std::string(VALEWRITER_BINARY) + " -q");
+    const std::string pane = session.wait_for("EXIT=", true);
+    EXPECT_EQ(pane.rfind("EXIT=0", 0), 0u) << pane;  // the first thing in the pane
+  }
+  dir.write("NODELIST.001", ";A A list for Friday -- Day number 1 : 1\r\n" +
+                                testing::read_file(dir.file("NODELIST.001")));
+  TerminalSession session(dir.path(), std::string(VALEWRITER_BINARY) + " -q");
+  const std::vector<std::string> rows = rows_of(session.wait_for("EXIT="));
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{
+                "", "Warning: NODELIST.001 does not match the check value in its first line.",
+                "It may be damaged or incomplete.", "EXIT=0"}));
+}
+
 }  // namespace
 }  // namespace vale

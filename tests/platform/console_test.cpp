@@ -81,5 +81,46 @@ TEST(TerminalConsoleTest, WithoutColoursNoColourIsSetOrReset) {
   EXPECT_NE(plain.find("\r\x1b[2KFormatting...\r\n"), std::string::npos) << plain;
 }
 
+// Output that ends inside a row (a quiet run's warning, a gauge a signal stopped) is ended by
+// finish, before the colour is reset, so the shell's prompt draws below it.
+TEST(TerminalConsoleTest, FinishEndsTheLastRow) {
+  struct Case {
+    const char* name;
+    void (*write)(Console&);
+    const char* ending;  // what the output ends with
+  };
+  const Case kCases[] = {
+      {"text", [](Console& c) { c.text("It may be damaged or incomplete."); },
+       "incomplete.\r\n\x1b[0m"},
+      {"gauge", [](Console& c) { c.gauge(progress_row("Compiling X", 2, 1)); },
+       "\u2563\r\r\n\x1b[0m"},
+      {"a line already ended", [](Console& c) { write_line(c, "done"); }, "done\r\n\x1b[0m"},
+      {"bell",
+       [](Console& c) {
+         c.text("Warning");
+         c.bell();
+       },
+       "Warning\a\r\n\x1b[0m"},
+  };
+  for (const Case& c : kCases) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = ::open_memstream(&bytes, &size);
+    {
+      TerminalConsole console(stream);
+      console.set_banner_colour();
+      c.write(console);
+      console.finish();
+      console.finish();  // a second finish adds nothing
+    }
+    std::fclose(stream);
+    const std::string shown(bytes, size);
+    std::free(bytes);
+    const std::string ending = c.ending;
+    ASSERT_GE(shown.size(), ending.size()) << c.name;
+    EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vale
