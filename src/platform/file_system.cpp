@@ -733,27 +733,47 @@ bool FileSystem::rename(std::string_view from, std::string_view to) const {
                   (work_dir_ + "/" + std::string(to)).c_str()) == 0;
 }
 
-DirectoryLock::DirectoryLock(int fd) : fd_(fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) == 0) id_ = id_of(st);
+DirectoryLock::DirectoryLock(int fd, std::string path, FileId dir)
+    : fd_(fd), path_(std::move(path)), dir_(dir) {}
+
+DirectoryLock::~DirectoryLock() {
+  // Removed while still held: a run that opened it meanwhile finds it gone once it holds it.
+  ::unlink(path_.c_str());
+  ::close(fd_);
 }
 
-DirectoryLock::~DirectoryLock() { ::close(fd_); }
-
-bool DirectoryLock::covers(int fd) const {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && id_of(st) == id_;
-}
-
-std::unique_ptr<DirectoryLock> FileSystem::lock_work_dir() const {
-  int fd = ::open(work_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return nullptr;
+std::unique_ptr<DirectoryLock> FileSystem::lock_directory(const std::string& dir) const {
+  struct stat dir_st {};
+  if (::stat(dir.c_str(), &dir_st) != 0) return nullptr;
+  const std::string path = dir + "/" + kLockFileName;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = checked_open(::open(path.c_str(),
+                                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                 0600));
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 077) != 0 || st.st_nlink != 1) {
+      ::close(fd);
+      return nullptr;
+    }
+    int err = lock_file(fd);
+    if (err == EWOULDBLOCK) {
+      ::close(fd);
+      return nullptr;
+    }
+    // Removed by the run that held it before this one took it: the name is another file now.
+    FileId named;
+    if (err == 0 && (identify(path, named) != 0 || !(named == id_of(st)))) {
+      ::close(fd);
+      continue;
+    }
+    return std::make_unique<DirectoryLock>(fd, path, id_of(dir_st));
   }
-  return std::make_unique<DirectoryLock>(fd);
+  return nullptr;
 }
+
+std::unique_ptr<DirectoryLock> FileSystem::lock_work_dir() const { return lock_directory(work_dir_); }
 
 void FileSystem::delete_work_files() const {
   DIR* d = ::opendir(work_dir_.c_str());

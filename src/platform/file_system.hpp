@@ -121,22 +121,28 @@ class RecordFile {
   int fd_;
 };
 
-// An exclusive lock on a directory, held while the object lives.
+// An exclusive lock on a directory, held while the object lives: a lock on a file of the
+// directory, kLockFileName, that the run made itself with mode 0600, so that no other user can
+// hold it and make the run fail. The file goes with the lock.
 class DirectoryLock {
  public:
-  // Takes over `fd`, an open directory that this process has locked.
-  explicit DirectoryLock(int fd);
+  // Takes over `fd`, the lock file `path` that this process has locked in the directory `dir`.
+  DirectoryLock(int fd, std::string path, FileId dir);
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
-  // Tells whether the lock is on the directory `fd` refers to.
-  bool covers(int fd) const;
+  // Tells whether the lock is on the directory `dir`.
+  bool covers(const FileId& dir) const { return dir == dir_; }
 
  private:
   int fd_;
-  FileId id_;
+  std::string path_;
+  FileId dir_;
 };
+
+// The name of the lock file a run keeps in each directory it writes while it writes there.
+inline constexpr const char* kLockFileName = ".valewriter.lock";
 
 // The file system as the run sees it: a working directory for relative names and a root for
 // names that begin with a drive or a backslash.
@@ -190,9 +196,14 @@ class FileSystem {
   // that is not a directory; a link is removed, not what it points to. Failures are ignored.
   virtual void delete_work_files() const;
 
-  // Takes the lock that keeps two runs from sharing the working directory (a lock on the directory
-  // itself, so no file is made for it); returns null when another run holds it.
+  // Takes the lock that keeps two runs from sharing the working directory; returns null when
+  // another run holds it or the lock file there is not one this user made (lock_directory).
   virtual std::unique_ptr<DirectoryLock> lock_work_dir() const;
+  // Takes the lock of the directory `dir` (a host path) through its lock file; returns null when
+  // another run holds it, or when a file under the lock file's name is not a file that this
+  // user made with mode 0600 (a link, a file of another user planted there). Throws
+  // GeneralError when the system fails. A file system that cannot lock is written unlocked.
+  std::unique_ptr<DirectoryLock> lock_directory(const std::string& dir) const;
 
   const std::string& work_dir() const { return work_dir_; }
 

@@ -40,7 +40,8 @@ std::string fresh_name(const std::string& dir) {
 // killed (or by an older version of the program, which did not lock them).
 void remove_stale_temporaries(const FileSystem& files, const std::string& dir) {
   std::vector<std::string> names;
-  if (files.read_directory(dir, names) != 0) return;
+  struct stat dir_st {};
+  if (::stat(dir.c_str(), &dir_st) != 0 || files.read_directory(dir, names) != 0) return;
   for (const std::string& name : names) {
     if (name.rfind(kTempPrefix, 0) != 0) continue;
     const std::string path = dir + "/" + name;
@@ -48,8 +49,10 @@ void remove_stale_temporaries(const FileSystem& files, const std::string& dir) {
     if (fd < 0) continue;
     struct stat opened {};
     FileId named;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && files.lock_file(fd) == 0 &&
-        files.identify(path, named) == 0 && named == id_of(opened)) {
+    // In a shared directory a file of another user is that user's, whatever its name.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        (!is_shared_directory(dir_st) || opened.st_uid == ::geteuid()) &&
+        files.lock_file(fd) == 0 && files.identify(path, named) == 0 && named == id_of(opened)) {
       files.remove_path(path);
     }
     ::close(fd);
@@ -295,18 +298,17 @@ OutputSet::~OutputSet() {
 
 void OutputSet::lock_directory_of(const std::string& target, std::string_view dos_name) {
   const std::string dir = parent_of(target);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw OpenFailure{std::string(dos_name)};
-  auto lock = std::make_unique<DirectoryLock>(fd);
-  for (const auto& seen : locks_) {
-    if (seen->covers(fd)) return;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) throw OpenFailure{std::string(dos_name)};
+  const FileId id = id_of(st);
+  if (std::find(directories_.begin(), directories_.end(), id) != directories_.end()) return;
+  // The run's own lock on its working directory covers it already; any other is taken here.
+  if (held_ == nullptr || !held_->covers(id)) {
+    std::unique_ptr<DirectoryLock> lock = files_.lock_directory(dir);
+    if (!lock) throw OpenFailure{std::string(dos_name)};
+    locks_.push_back(std::move(lock));
   }
-  // The run's own lock on its working directory covers it already; any other is taken here. A
-  // file system that cannot lock at all is written unlocked, as before locks were taken.
-  if ((held_ == nullptr || !held_->covers(fd)) && files_.lock_file(fd) == EWOULDBLOCK) {
-    throw OpenFailure{std::string(dos_name)};
-  }
-  locks_.push_back(std::move(lock));
+  directories_.push_back(id);
   remove_stale_temporaries(files_, dir);
 }
 

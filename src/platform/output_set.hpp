@@ -86,9 +86,10 @@ class OutputSet {
 
   const FileSystem& files_;
   const DirectoryLock* held_;
-  // One open descriptor per directory written into, locked unless `held_` covers it; released
-  // after the outputs are gone.
+  // The lock of each directory written into that `held_` does not cover; released after the
+  // outputs are gone.
   std::vector<std::unique_ptr<DirectoryLock>> locks_;
+  std::vector<FileId> directories_;  // every directory written into or removed from
   std::vector<std::unique_ptr<OutputFile>> outputs_;
   std::vector<std::string> removals_;  // host paths
   bool exchange_works_ = true;

@@ -331,7 +331,8 @@ TEST(UnattendedRunBinaryTest, KilledOutrightThenOneCleanRunLeavesOnlyTheScreens)
   for (const auto& e : std::filesystem::directory_iterator(dir.file("SCREENS"))) {
     screens.push_back(e.path().filename().string());
   }
-  EXPECT_EQ(screens, std::vector<std::string>{});
+  // A killed run's lock file stays until a run writes into its directory again.
+  EXPECT_EQ(testing::without_lock(screens), std::vector<std::string>{});
   std::filesystem::remove(dir.file("PIPE.ANS"));
   dir.write("VALE.CTL", "NODELIST VALE LIST.TXT\r\n");
   EXPECT_EQ(run_binary(dir.path()).status, 0);

@@ -12,6 +12,7 @@
 
 #include "common/failure.hpp"
 #include "platform/output_set.hpp"
+#include "support/cued_file_system.hpp"
 #include "support/scratch.hpp"
 
 namespace vale {
@@ -151,7 +152,7 @@ TEST(FileSystemTest, OutputReplacesTargetOnlyOnCommit) {
   out->finish();
   out_set.commit();
   EXPECT_EQ(dir.read("GOODBYE.ASC"), "new");
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
+  EXPECT_EQ(testing::without_lock(dir.names()), std::vector<std::string>{"GOODBYE.ASC"});
 }
 
 TEST(FileSystemTest, OutputThroughALinkReplacesWhatItPointsTo) {

@@ -9,6 +9,7 @@
 #include "common/failure.hpp"
 #include "platform/file_system.hpp"
 #include "platform/output_set.hpp"
+#include "support/cued_file_system.hpp"
 #include "support/scratch.hpp"
 
 namespace vale {
@@ -90,7 +91,7 @@ TEST(OutputFileTest, CommitPutsEveryByteInPlace) {
   out->write(bytes.substr(1000));
   out_set.commit();  // finishes the file on its way
   EXPECT_EQ(dir.read("GOODBYE.ASC"), bytes);
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.ASC"});
+  EXPECT_EQ(testing::without_lock(dir.names()), std::vector<std::string>{"GOODBYE.ASC"});
   out->finish();  // nothing left to do
   out_set.commit();
   EXPECT_EQ(dir.read("GOODBYE.ASC"), bytes);
@@ -149,6 +150,7 @@ TEST(OutputFileTest, LinksLeadToTheFileThatIsReplaced) {
     for (const auto& e : std::filesystem::directory_iterator(dir.file("screens"))) {
       screens.push_back(e.path().filename().string());
     }
+    screens = testing::without_lock(screens);
     EXPECT_EQ(screens.size(), std::string(c.replaced) == "screens/new.ans" ? 2u : 1u) << c.name;
   }
 }
@@ -267,7 +269,7 @@ TEST(OutputFileTest, OneNameTwiceKeepsWhatIsAddedLast) {
     ansi.write("ansi");
     outputs.commit();
     EXPECT_EQ(dir.read("GOODBYE.SCR"), "ansi") << earlier;
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"GOODBYE.SCR"}) << earlier;
+    EXPECT_EQ(testing::without_lock(dir.names()), std::vector<std::string>{"GOODBYE.SCR"}) << earlier;
   }
 }
 

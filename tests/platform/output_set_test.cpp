@@ -122,7 +122,7 @@ TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLa
     outputs.commit();
     EXPECT_EQ(dir.read("GOODBYE.ASC"), "new plain\r\n");
     EXPECT_EQ(dir.read("GOODBYE.ANS"), "new ansi\r\n");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC"}));
+    EXPECT_EQ(testing::without_lock(dir.names()), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC"}));
     const std::string d = "sync " + dir.path().substr(dir.path().rfind('/') + 1);
     // Each new file is on disk, then its name and the journal's, then the targets change, then
     // the directory is flushed and the journal marked complete; the old files go last.
@@ -212,7 +212,7 @@ TEST(OutputSetTest, AFailedRemovalPutsBackTheReplacements) {
   EXPECT_THROW(outputs.commit(), GeneralError);
   EXPECT_EQ(dir.read("PAGE.1"), "old page 1");
   EXPECT_EQ(dir.read("PAGE.2"), "old page 2");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"PAGE.1", "PAGE.2"}));
+  EXPECT_EQ(testing::without_lock(dir.names()), (std::vector<std::string>{"PAGE.1", "PAGE.2"}));
 }
 
 TEST(OutputSetTest, TemporariesAreUnnamedElseNamedAndLockedAndNeverLeftBehind) {

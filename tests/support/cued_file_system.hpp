@@ -273,6 +273,12 @@ class CuedFileSystem : public FileSystem {
   mutable std::map<std::pair<dev_t, ino_t>, off_t> synced_;
 };
 
+// `names` without the lock file that a set of outputs keeps in its directory while it lives.
+inline std::vector<std::string> without_lock(std::vector<std::string> names) {
+  std::erase(names, std::string(kLockFileName));
+  return names;
+}
+
 // The names in `dir` that the program made for its temporary files.
 inline std::vector<std::string> temporaries(const ScratchDir& dir) {
   std::vector<std::string> found;
