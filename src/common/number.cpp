@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include "common/failure.hpp"
+#include "common/text.hpp"
 
 namespace vale {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimal order of magnitude of a number written as digits, a point and an exponent: above 0
 // when the number is 1 or more. Only its sign matters, so the exponent is held within a million.

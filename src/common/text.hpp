@@ -25,6 +25,9 @@ inline bool starts_with_drive(std::string_view name) {
          upper_case(name[0]) <= 'Z';
 }
 
+// True for the decimal digits 0 to 9.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // Returns `s` with a to z turned into A to Z; every other byte stays.
 std::string to_upper(std::string_view s);
 

@@ -10,13 +10,10 @@
 #include "common/recall_set.hpp"
 #include "common/text.hpp"
 #include "nodelist/internet_address.hpp"
+#include "nodelist/line_fields.hpp"
 #include "nodelist/phone_set.hpp"
 
 namespace vale {
-
-bool names_a_number(std::string_view phone) {
-  return std::any_of(phone.begin(), phone.end(), [](char c) { return c >= '1' && c <= '9'; });
-}
 
 void duplicate_filter(Host& host, WorkFile& work, Layout layout) {
   if (work.record_count() <= 1) return;

@@ -9,11 +9,6 @@
 
 namespace vale {
 
-// Tells whether a stored telephone number names a number at all: it holds a digit 1 to 9.
-// Nodelists mark a board that takes no calls with a placeholder ("-Unpublished-",
-// "000-0-0-0-0", "00-00-000000") or leave the field empty.
-bool names_a_number(std::string_view phone);
-
 // Rewrites `work` through VALEWORK.002 keeping, in order, the records whose trimmed telephone
 // number no earlier record has. A record whose number names no number (names_a_number) is
 // always kept and keeps no other out: unlisted boards are not one board. In the internet layout

@@ -10,7 +10,6 @@ namespace vale {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool all_digits(std::string_view text) {
@@ -93,11 +92,7 @@ std::optional<std::string> address_of_phone(std::string_view phone) {
 }
 
 bool is_dialable(std::string_view phone) {
-  if (phone.substr(0, 4) == "000-") return false;
-  for (char c : phone) {
-    if (c >= '1' && c <= '9') return true;
-  }
-  return false;
+  return phone.substr(0, 4) != "000-" && names_a_number(phone);
 }
 
 // What the internet flags of a board name: whether it has a usable ITN flag, the host of the

@@ -74,4 +74,8 @@ bool contains(std::string_view text, std::string_view word) {
   return text.find(word) != std::string_view::npos;
 }
 
+bool names_a_number(std::string_view phone) {
+  return std::any_of(phone.begin(), phone.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
 }  // namespace vale

@@ -34,6 +34,11 @@ void flag_names_into(std::string& names, std::string_view flags);
 // names (its storage is reused).
 void read_capabilities(std::string_view flags, NodeRecord& record, std::string& names);
 
+// Tells whether a telephone number names a number at all: it holds a digit 1 to 9. Nodelists mark
+// a board that takes no calls with a placeholder ("-Unpublished-", "000-0-0-0-0",
+// "00-00-000000") or leave the field empty.
+bool names_a_number(std::string_view phone);
+
 // Tells whether `word` occurs anywhere in `text`, byte for byte.
 bool contains(std::string_view text, std::string_view word);
 

@@ -1,5 +1,6 @@
 #include "nodelist/nodelist_check.hpp"
 
+#include "common/text.hpp"
 #include "control/control_error.hpp"
 
 namespace vale {
@@ -9,7 +10,6 @@ namespace {
 constexpr std::size_t kMostCheckDigits = 5;
 constexpr char kEndOfFile = '\x1a';
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

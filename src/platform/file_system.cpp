@@ -780,8 +780,7 @@ void FileSystem::delete_work_files() const {
   if (d == nullptr) return;
   std::vector<std::string> doomed;
   while (dirent* e = ::readdir(d)) {
-    std::string upper = to_upper(e->d_name);
-    if (upper != "VALEWORK" && upper.rfind("VALEWORK.", 0) != 0) continue;
+    if (!is_work_file_name(e->d_name)) continue;
     std::string path = work_dir_ + "/" + e->d_name;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) doomed.push_back(path);

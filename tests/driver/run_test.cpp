@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <new>
 #include <sstream>
 
 #include "driver/reports.hpp"
@@ -196,6 +197,46 @@ class SteppingClock : public Clock {
  private:
   std::deque<double> readings_;
 };
+
+// A clock whose date throws what it is given: the first call is the screen's header.
+template <typename Failure>
+class FailingDateClock : public FixedClock {
+ public:
+  FailingDateClock() : FixedClock("03-07-1992", 36000.0) {}
+  std::string date() override { throw Failure(); }
+};
+
+// What the run reports for a failure that no layer turned into a report of its own.
+template <typename Failure>
+std::vector<std::string> rows_of_failing_run(int& status) {
+  testing::ScratchDir dir;
+  dir.write("VALE.CTL", ";\r\n");
+  dir.write("GOODBYE.ASC", "earlier plain");
+  FileSystem files(dir.path(), dir.path());
+  std::ostringstream out;
+  TranscriptConsole console(out);
+  FailingDateClock<Failure> clock;
+  Host host{files, console, clock};
+  status = run("", host);
+  EXPECT_EQ(dir.read("GOODBYE.ASC"), "earlier plain");
+  return rows_of(out.str());
+}
+
+struct Unforeseen {};
+
+TEST(UnexpectedFailureTest, OutOfMemoryIsCodeSevenAnyOtherFiftyOne) {
+  int status = 0;
+  std::vector<std::string> rows = rows_of_failing_run<std::bad_alloc>(status);
+  EXPECT_EQ(status, 2);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], "ERROR!");
+  EXPECT_EQ(rows.back(), "Got Error Code 7  at line 0  on device ");
+
+  rows = rows_of_failing_run<Unforeseen>(status);
+  EXPECT_EQ(status, 2);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows.back(), "Got Error Code 51  at line 0  on device ");
+}
 
 TEST(RunningTimeTest, RunOverMidnightCountsOn) {
   struct Case {

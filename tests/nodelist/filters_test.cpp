@@ -8,6 +8,7 @@
 #include "nodelist/duplicate_filter.hpp"
 #include "nodelist/exclusion_filter.hpp"
 #include "nodelist/formatting_pass.hpp"
+#include "nodelist/line_fields.hpp"
 #include "nodelist/nodelist_fixture.hpp"
 
 namespace vale {
