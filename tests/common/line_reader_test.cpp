@@ -286,6 +286,30 @@ TEST(LineReaderTest, ObservingCostsNoSecondRead) {
   }
 }
 
+// An empty line that starts the buffer, at the start of the file or of a block read behind a line
+// that ended the block before, has no byte before it to be a CR: the reader must not look there.
+// (The sanitizer build reports a look before the buffer.)
+TEST(LineReaderTest, AnEmptyLineAtTheStartOfTheBufferIsAnLfAlone) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t block_size;
+    std::vector<std::string> lines;
+    std::vector<std::size_t> ends;
+  };
+  const Case kCases[] = {
+      {"the first line", "\nab\r\n", 4096, {"", "ab"}, {1, 2}},
+      {"the first line of a file of one LF", "\n", 4096, {""}, {1}},
+      {"the first line of the second block", "abc\n\nxy", 4, {"abc", "", "xy"}, {1, 1, 0}},
+      {"a CR LF line before it", "ab\r\n\r\n", 4, {"ab", ""}, {2, 2}},
+  };
+  for (const Case& c : kCases) {
+    const Reading r = read_all(c.bytes, c.block_size);
+    EXPECT_EQ(r.lines, c.lines) << c.name;
+    EXPECT_EQ(r.ends, c.ends) << c.name;
+  }
+}
+
 TEST(LineReaderTest, EmptyFileHasNoLines) {
   StringSource source("");
   LineReader reader(source);
