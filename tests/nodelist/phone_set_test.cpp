@@ -91,6 +91,74 @@ TEST(PhoneSetTest, AGroupAnswersAsSingleInsertsWould) {
   EXPECT_EQ(grouped.size(), reference.size());
 }
 
+// Pairs of numbers that differ in one character, or in a last character that a packing could
+// lose: a set that takes the two for one number drops a board as a duplicate of another.
+TEST(PhoneSetTest, NumbersThatPackCloseToEachOtherAreTwo) {
+  struct Case {
+    const char* first;
+    const char* second;
+  };
+  const Case kCases[] = {
+      {"503-555-121", "503-555-1217"},   // the 12th character against the mark of a used slot
+      {"503-555-121", "503-555-1210"},   // the 12th character of the lowest code
+      {"503-555-1212", "503-555-121 "},  // a trailing blank
+      {"503(555-1212", "503-555-1212"},  // "(" against "-"
+      {"503)555-1212", "503-555-1212"},  // ")" against "-"
+      {"503(555-1212", "503)555-1212"},
+      {"+1 503", "++1503"},  // "+" against " "
+      {"(", "-"},
+      {")", "-"},
+      {"(", ")"},
+      {" ", "+"},
+      {"", "0"},
+      {"0", "00"},
+      {"1", "10"},
+      {"000000000000", "00000000000"},
+      {"999999999999", "99999999999"},
+  };
+  for (const Case& c : kCases) {
+    PhoneSet set(2);
+    EXPECT_TRUE(set.insert(c.first)) << c.first;
+    EXPECT_TRUE(set.insert(c.second)) << c.second << " taken for " << c.first;
+    EXPECT_FALSE(set.insert(c.first)) << c.first;
+    EXPECT_FALSE(set.insert(c.second)) << c.second;
+    EXPECT_EQ(set.size(), 2u) << c.first << " / " << c.second;
+  }
+}
+
+// Every character a telephone number holds, at every place up to the 12th, is a number of its
+// own: numbers of nines with one other character behind them.
+TEST(PhoneSetTest, EveryCharacterAtEveryPlaceIsItsOwn) {
+  const std::string kCharacters = "0123456789-() +";
+  std::vector<std::string> numbers;
+  for (std::size_t place = 0; place < 12; ++place) {
+    for (char c : kCharacters) numbers.push_back(std::string(place, '9') + c);
+  }
+  PhoneSet set(numbers.size());
+  std::set<std::string> reference;
+  for (const std::string& number : numbers) {
+    EXPECT_EQ(set.insert(number), reference.insert(number).second) << "[" << number << "]";
+  }
+  for (const std::string& number : numbers) EXPECT_FALSE(set.insert(number)) << number;
+  EXPECT_EQ(set.size(), reference.size());
+}
+
+// Tables of every small size, filled to the most numbers each was made for: searches that begin
+// at the last slot go on at the first, never past the table. (The sanitizer build reports a
+// look past it.)
+TEST(PhoneSetTest, FullSmallTablesWrapAroundTheirEnd) {
+  for (std::size_t most = 1; most <= 200; ++most) {
+    PhoneSet set(most);
+    for (std::size_t i = 0; i < most; ++i) {
+      EXPECT_TRUE(set.insert("555-" + std::to_string(i))) << most << " " << i;
+    }
+    for (std::size_t i = 0; i < most; ++i) {
+      EXPECT_FALSE(set.insert("555-" + std::to_string(i))) << most << " " << i;
+    }
+    EXPECT_EQ(set.size(), most);
+  }
+}
+
 TEST(PhoneSetTest, MadeForOneNumberOrNone) {
   PhoneSet none(0);
   EXPECT_TRUE(none.insert("-Unpublished"));
