@@ -106,11 +106,16 @@ class RowWriter : public ByteWriter {
   std::string& row_;
 };
 
-// A column of a row, 15 characters at most, with room behind it for a short block to be read.
+// A column of a row, 15 characters at most, with room behind it for a short block to be read:
+// a run of the column starts at its last character at the latest, and the block read from there
+// stays inside `bytes`, so no copy reads past the column it copies from.
 struct Column {
   std::array<char, kNodeColumnWidth + ByteWriter::kShortBlock> bytes{};
   std::size_t size = 0;
 };
+static_assert(kPhoneWidth <= kNodeColumnWidth);
+static_assert(kNodeColumnWidth <= ByteWriter::kShortBlock, "a run is at most one short block");
+static_assert(kNodeColumnWidth - 1 + ByteWriter::kShortBlock <= sizeof(Column::bytes));
 
 // Writes the `size` bytes at `text` with a colour sequence before the first and before every
 // byte whose class (dash or digit) differs from that of the one before it. With kShortRuns each
