@@ -6,12 +6,77 @@
 #include "common/calendar.hpp"
 #include "common/failure.hpp"
 #include "common/text.hpp"
+#include "control/control_error.hpp"
+#include "nodelist/format_reader.hpp"
 #include "nodelist/ftsc_reader.hpp"
+#include "nodelist/internet_address.hpp"
 #include "nodelist/own_reader.hpp"
+#include "platform/gauge.hpp"
 
 namespace vale {
 
 namespace {
+
+// How a format's gauge follows the file.
+struct GaugeCadence {
+  std::int64_t every_lines;  // drawn every so many lines
+  bool before_the_line;      // drawn before the line is read, else once it is
+  bool full_at_the_end;      // drawn full once the file is read
+};
+
+// A nodelist format: the entry type its NODELIST statement makes, the fault of a line its reader
+// cannot read, its gauge, and its reader. A new format is a reader of its own and a row here.
+struct NodelistFormat {
+  char entry_type;
+  ControlFaultCode bad_line;
+  GaugeCadence gauge;
+  std::unique_ptr<FormatReader> (*make_reader)(const ReaderContext& context);
+};
+
+constexpr NodelistFormat kNodelistFormats[] = {
+    {'F', ControlFaultCode::kBadFtscLine, {20, true, true}, make_ftsc_reader},
+    {'G', ControlFaultCode::kBadOwnLine, {1, false, false}, make_own_reader},
+};
+
+// Reads the lines of the open nodelist `file` with `format`'s reader and appends a record for
+// each board it lists, but in the internet layout a board a caller cannot reach, which is counted
+// in `unreachable`. Returns how many entries the reading served.
+std::size_t read_with(const NodelistFormat& format, ByteSource& file, const ReaderContext& context,
+                      WorkFile& work, std::int64_t& unreachable) {
+  const std::unique_ptr<FormatReader> reader = format.make_reader(context);
+  Gauge gauge(context.console, reader->gauge_label());
+  const std::int64_t file_total = file.length();
+  const bool internet = context.settings.layout == Layout::kInternet;
+  std::int64_t bytes_done = 0;
+  LineReader lines(file, kNodelistBlockSize);
+  std::string line;
+  NodeRecord record;  // the one record buffer, filled afresh for every line
+  read_lines_of(context.name, lines, [&] {
+    while (lines.read_line(line)) {
+      if (lines.line_number() == 1) reader->first_line(line, lines);
+      bytes_done += static_cast<std::int64_t>(lines.bytes_taken());
+      const bool gauge_due = lines.line_number() % format.gauge.every_lines == 0;
+      if (gauge_due && format.gauge.before_the_line) gauge.show(file_total, bytes_done);
+      switch (reader->read_line(line, record)) {
+        case LineKind::kBad:
+          report_control_error(format.bad_line, line);
+        case LineKind::kBoard:
+          if (internet && record.address_kind == AddressKind::kNone) {
+            ++unreachable;
+          } else {
+            work.append(record);
+          }
+          break;
+        case LineKind::kNoBoard:
+          break;
+      }
+      if (gauge_due && !format.gauge.before_the_line) gauge.show(file_total, bytes_done);
+    }
+  });
+  if (format.gauge.full_at_the_end) gauge.show(1, 1);
+  reader->finish();
+  return reader->entries_served();
+}
 
 // Reads the nodelist of entry `i` and returns how many entries it served.
 std::size_t read_nodelist(const Settings& settings, std::size_t i,
@@ -23,12 +88,10 @@ std::size_t read_nodelist(const Settings& settings, std::size_t i,
   if (!file) throw OpenFailure{name};
   // The list's gauge goes on a row of its own.
   if (host.console.shows_information()) host.console.line_end();
-  if (entry.entry_type == 'F') {
-    return read_ftsc_nodelist(*file, settings, i, run_date, host.console, work, &unreachable);
-  }
-  if (entry.entry_type == 'G') {
-    unreachable +=
-        read_own_nodelist(*file, name, trimmed(entry.entry_file), settings, host.console, work);
+  for (const NodelistFormat& format : kNodelistFormats) {
+    if (format.entry_type != entry.entry_type) continue;
+    return read_with(format, *file, ReaderContext{settings, i, run_date, host.console, name}, work,
+                     unreachable);
   }
   return 1;
 }

@@ -1,24 +1,21 @@
 #include "nodelist/ftsc_reader.hpp"
 
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/number.hpp"
 #include "common/text.hpp"
-#include "control/control_error.hpp"
 #include "nodelist/internet_address.hpp"
 #include "nodelist/line_fields.hpp"
 #include "nodelist/nodelist_check.hpp"
-#include "platform/gauge.hpp"
 
 namespace vale {
 
 namespace {
 
 constexpr std::size_t kTelephoneKept = kPhoneWidth;  // the last 12 characters of the number
-// The gauge of an FTSC list follows every twentieth line, and the end of the file.
-constexpr std::int64_t kGaugeEveryLines = 20;
 // A list is published every week: one more than four weeks old is one the run should not trust
 // without a word.
 constexpr std::int64_t kStaleAfterDays = 28;
@@ -42,8 +39,7 @@ bool selects(const NetSelector& selector, const Address& address) {
       return selector.zone == address.zone && selector.net == address.net;
     case Reach::kRegion:
       return selector.zone == address.zone &&
-             (selector.net == address.net ||
-              (address.in_region && selector.net == address.region));
+             (selector.net == address.net || (address.in_region && selector.net == address.region));
     case Reach::kZone:
       return selector.zone == address.zone;
     case Reach::kAll:
@@ -52,49 +48,93 @@ bool selects(const NetSelector& selector, const Address& address) {
   return false;
 }
 
-class FtscReader {
+// Tells the operator that the nodelist `name` is old: its first line states a date more than
+// kStaleAfterDays before the run's date. A nightly job that no longer fetches new lists goes on
+// publishing the last one it had, and this is where that shows.
+void warn_if_stale(Console& console, const std::string& name, std::string_view first_line,
+                   const CalendarDate& run_date) {
+  const std::optional<StatedDate> stated = stated_date(first_line);
+  if (!stated) return;
+  const std::int64_t age = day_number(run_date) - day_number(stated->date);
+  if (age <= kStaleAfterDays) return;
+  console.line_end();
+  console.text("Warning: " + name + " is dated " + std::string(stated->text) + ", " +
+               std::to_string(age) + " days before today.");
+}
+
+class FtscReader : public FormatReader {
  public:
-  FtscReader(const Settings& settings, std::vector<NetSelector> selection, WorkFile& work)
-      : settings_(settings),
-        selection_(std::move(selection)),
-        fell_under_(selection_.size(), false),
-        work_(work) {
+  explicit FtscReader(const ReaderContext& context)
+      : context_(context),
+        settings_(context.settings),
+        group_size_(ftsc_entry_group_size(settings_.nodelist_entries, context.first)) {
+    for (std::size_t i = context.first; i < context.first + group_size_; ++i) {
+      selection_.push_back(parse_net_spec(settings_.nodelist_entries[i].net_spec));
+    }
+    fell_under_.assign(selection_.size(), false);
     look_up_net();
   }
 
-  // Boards the internet layout leaves out because a caller cannot reach them.
-  std::int64_t unreachable() const { return unreachable_; }
+  std::size_t entries_served() const override { return group_size_; }
 
-  // Tells whether a line read so far fell under selection entry `i`: a line whose zone and net it
-  // selects, listed or left out by a node filter.
-  bool fell_under(std::size_t i) const { return fell_under_[i]; }
+  std::string gauge_label() const override {
+    return "Compiling " +
+           std::string(trimmed(settings_.nodelist_entries[context_.first].entry_file)) + "/" +
+           std::to_string(group_size_);
+  }
 
-  void read_line(const std::string& line) {
+  void first_line(const std::string& line, LineReader& reader) override {
+    first_line_ = line;
+    // The CRC runs over the blocks as the reader reads them: the file is read once. It starts
+    // behind the first line, so a byte-order mark before that line is never in it.
+    if (std::optional<std::uint32_t> stated = stated_check_value(line)) {
+      reader.observe_rest(check_.emplace(*stated));
+    }
+  }
+
+  LineKind read_line(const std::string& line, NodeRecord& record) override {
     skip_ = false;
-    if (!line.empty() && line.front() == ';') return;
+    if (!line.empty() && line.front() == ';') return LineKind::kNoBoard;
     // The end-of-file marker may stand anywhere in a line of its own or another.
-    if (line.find('\x1a') != std::string::npos) return;
+    if (line.find('\x1a') != std::string::npos) return LineKind::kNoBoard;
 
     std::string_view rest = line;
     std::string_view keyword, number;
     if (!line.empty() && line.front() == ',') {
       rest.remove_prefix(1);
-      if (!cut_field(rest, number)) bad_line(line);
+      if (!cut_field(rest, number)) return LineKind::kBad;
       address_.node = whole_number(number);
     } else {
-      if (!cut_field(rest, keyword) || !cut_field(rest, number)) bad_line(line);
+      if (!cut_field(rest, keyword) || !cut_field(rest, number)) return LineKind::kBad;
       address_.node = whole_number(number);
       apply_keyword(to_upper(keyword));
     }
     if (marks_pending_) mark_selection();
-    if (net_selected_) take(line, rest);
+    if (!net_selected_) return LineKind::kNoBoard;
+    return take(rest, record);
+  }
+
+  // The check value, then the warnings: a list that is old, and each entry of the group under
+  // whose net specification no line fell.
+  void finish() override {
+    const std::string& name = context_.name;
+    if (!check_) {
+      refuse_unchecked(settings_, name);
+    } else if (!check_->matches()) {
+      report_check_mismatch(settings_, context_.console, name);
+    }
+    if (context_.run_date) warn_if_stale(context_.console, name, first_line_, *context_.run_date);
+    for (std::size_t i = 0; i < group_size_; ++i) {
+      if (fell_under_[i]) continue;
+      context_.console.line_end();
+      context_.console.text(
+          "Warning: " +
+          std::string(trimmed(settings_.nodelist_entries[context_.first + i].net_spec)) +
+          " selects nothing in " + name + ".");
+    }
   }
 
  private:
-  [[noreturn]] static void bad_line(const std::string& line) {
-    report_control_error(ControlFaultCode::kBadFtscLine, line);
-  }
-
   // Zone, Region and Host lines share one net counter: each starts a new net, numbered by its
   // own number, and is itself node 0 of it.
   void apply_keyword(const std::string& keyword) {
@@ -141,18 +181,18 @@ class FtscReader {
     marks_pending_ = false;
   }
 
-  // Cuts the fields of a selected line and appends its record unless the skip mark is set.
-  void take(const std::string& line, std::string_view rest) {
+  // Cuts the fields of a selected line into `record`: a board to list unless the skip mark is
+  // set.
+  LineKind take(std::string_view rest, NodeRecord& record) {
     std::string_view name, location, sysop, phone;
     if (!cut_field(rest, name) || !cut_field(rest, location) || !cut_field(rest, sysop) ||
         !cut_field(rest, phone)) {
-      bad_line(line);
+      return LineKind::kBad;
     }
     std::string_view baud = rest;
     std::string_view flags;
     if (cut_field(rest, baud)) flags = rest;
 
-    NodeRecord& record = record_;
     store_field(record.name, name, kNameWidth);
     if (settings_.needs_addresses()) read_address(flags, name, phone, record);
     if (phone.size() > kTelephoneKept) phone.remove_prefix(phone.size() - kTelephoneKept);
@@ -166,12 +206,7 @@ class FtscReader {
       // Only flag names count, so a board whose host name holds "mo" is no mail-only board.
       if (settings_.no_mo && contains(flag_names_, "MO")) skip_ = true;
     }
-    if (skip_) return;
-    if (settings_.layout == Layout::kInternet && record.address_kind == AddressKind::kNone) {
-      ++unreachable_;
-      return;
-    }
-    work_.append(record);
+    return skip_ ? LineKind::kNoBoard : LineKind::kBoard;
   }
 
   // The node number text zone:net/node, each number in decimal without blanks.
@@ -186,33 +221,20 @@ class FtscReader {
     return std::string_view(node_text_, static_cast<std::size_t>(p - node_text_));
   }
 
-  NodeRecord record_;       // the one record buffer, filled afresh for every line taken
   std::string flag_names_;  // the flags of the line taken, cut to their names, in capitals
   char node_text_[24] = {};
+  const ReaderContext context_;
   const Settings& settings_;
-  const std::vector<NetSelector> selection_;
-  std::vector<bool> fell_under_;  // for each entry of selection_: a line fell under it
-  WorkFile& work_;
+  const std::size_t group_size_;
+  std::vector<NetSelector> selection_;  // the net specifications of the group, in entry order
+  std::vector<bool> fell_under_;        // for each entry of selection_: a line fell under it
+  std::optional<NodelistCheck> check_;  // the check value the first line states, if it does
+  std::string first_line_;
   Address address_;
   bool net_selected_ = false;   // the net of address_ is one of the selection
   bool marks_pending_ = false;  // the selected net began and no line of it was read yet
   bool skip_ = false;           // the line is checked but not listed
-  std::int64_t unreachable_ = 0;
 };
-
-// Tells the operator that the nodelist `name` is old: its first line states a date more than
-// kStaleAfterDays before the run's date. A nightly job that no longer fetches new lists goes on
-// publishing the last one it had, and this is where that shows.
-void warn_if_stale(Console& console, const std::string& name, std::string_view first_line,
-                   const CalendarDate& run_date) {
-  const std::optional<StatedDate> stated = stated_date(first_line);
-  if (!stated) return;
-  const std::int64_t age = day_number(run_date) - day_number(stated->date);
-  if (age <= kStaleAfterDays) return;
-  console.line_end();
-  console.text("Warning: " + name + " is dated " + std::string(stated->text) + ", " +
-               std::to_string(age) + " days before today.");
-}
 
 }  // namespace
 
@@ -242,58 +264,8 @@ std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std
   return end - first;
 }
 
-std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
-                               const std::optional<CalendarDate>& run_date, Console& console,
-                               WorkFile& work, std::int64_t* unreachable) {
-  const std::vector<NodelistEntry>& entries = settings.nodelist_entries;
-  const std::size_t group_size = ftsc_entry_group_size(entries, first);
-  std::vector<NetSelector> selection;
-  for (std::size_t i = first; i < first + group_size; ++i) {
-    selection.push_back(parse_net_spec(entries[i].net_spec));
-  }
-  Gauge gauge(console, "Compiling " + std::string(trimmed(entries[first].entry_file)) + "/" +
-                           std::to_string(group_size));
-
-  FtscReader ftsc(settings, std::move(selection), work);
-  const std::int64_t file_total = file.length();
-  std::int64_t bytes_done = 0;
-  std::int64_t line_count = 0;
-  std::optional<NodelistCheck> check;
-  std::string first_line;
-  LineReader reader(file, kNodelistBlockSize);
-  std::string line;
-  const std::string name = nodelist_name(entries[first]);
-  read_lines_of(name, reader, [&] {
-    while (reader.read_line(line)) {
-      ++line_count;
-      if (line_count == 1) {
-        first_line = line;
-        // The CRC runs over the blocks as the reader reads them: the file is read once. It
-        // starts behind the first line, so a byte-order mark before that line is never in it.
-        if (std::optional<std::uint32_t> stated = stated_check_value(line)) {
-          reader.observe_rest(check.emplace(*stated));
-        }
-      }
-      bytes_done += static_cast<std::int64_t>(reader.bytes_taken());
-      if (line_count % kGaugeEveryLines == 0) gauge.show(file_total, bytes_done);
-      ftsc.read_line(line);
-    }
-  });
-  gauge.show(1, 1);
-  if (unreachable != nullptr) *unreachable += ftsc.unreachable();
-  if (!check) {
-    refuse_unchecked(settings, name);
-  } else if (!check->matches()) {
-    report_check_mismatch(settings, console, name);
-  }
-  if (run_date) warn_if_stale(console, name, first_line, *run_date);
-  for (std::size_t i = 0; i < group_size; ++i) {
-    if (ftsc.fell_under(i)) continue;
-    console.line_end();
-    console.text("Warning: " + std::string(trimmed(entries[first + i].net_spec)) +
-                 " selects nothing in " + name + ".");
-  }
-  return group_size;
+std::unique_ptr<FormatReader> make_ftsc_reader(const ReaderContext& context) {
+  return std::make_unique<FtscReader>(context);
 }
 
 }  // namespace vale

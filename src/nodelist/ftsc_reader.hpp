@@ -4,15 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/calendar.hpp"
-#include "common/line_reader.hpp"
 #include "control/settings.hpp"
-#include "nodelist/work_file.hpp"
-#include "platform/console.hpp"
+#include "nodelist/format_reader.hpp"
 
 namespace vale {
 
@@ -43,27 +42,18 @@ NetSelector parse_net_spec(std::string_view net_spec);
 // Requires: first < entries.size() and entries[first] is of type 'F'.
 std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std::size_t first);
 
-// Reads the open FTSC nodelist `file` for the entry group that begins at entry `first` of
-// `settings`, appending one record per selected board to `work`, with the node filters of
-// `settings`. Shows the gauge "Compiling " + file + "/" + group size every 20 lines and full once
-// the file is read. A list whose first line states a check value is checked against it as it is
-// read; a mismatch is reported after the full gauge (see report_check_mismatch). Below that, each
-// on a row of its own: when the first line states a date more than 28 days before `run_date`,
-// "Warning: " + name + " is dated " + the date as stated + ", " + N + " days before today."; then,
-// in entry order, for each entry of the group under whose net specification no line fell,
-// "Warning: " + the specification + " selects nothing in " + name + "." Returns the group size.
-// When the run needs addresses each record carries its board's address; the internet layout
-// leaves out the boards a caller cannot reach and adds their number to `*unreachable` (when
-// given).
-// Throws ControlFault kBadFtscLine with the whole line, placed at its line of the file (named as
-// the mismatch warning names it), for a line that lacks a comma the reader needs; with
-// CHECKNODELIST on, ControlFault kNodelistMismatch with the file's name for a mismatch and
-// kNoCheckValue for a list whose first line states no check value, both placed at no line;
-// GeneralError{kOverflow} for a number beyond 16 bits and GeneralError for a read failure, both
-// on the file's device.
-// Requires: first < settings.nodelist_entry_count() and that entry is of type 'F'.
-std::size_t read_ftsc_nodelist(ByteSource& file, const Settings& settings, std::size_t first,
-                               const std::optional<CalendarDate>& run_date, Console& console,
-                               WorkFile& work, std::int64_t* unreachable = nullptr);
+// Makes the reader of an FTSC nodelist for the entry group that begins at the context's first
+// entry (ftsc_entry_group_size), serving the whole group in one pass over the file: the lines of
+// the selected zones, regions and nets, with the node filters of the settings; a line is bad when
+// it lacks a comma the reader needs. Its gauge is "Compiling " + file + "/" + group size. A list
+// whose first line states a check value is checked against it as it is read; once the file is
+// read a mismatch is reported (report_check_mismatch), and with CHECKNODELIST on a list that
+// states none is refused (refuse_unchecked). Below that, each on a row of its own: when the first
+// line states a date more than 28 days before the run's date, "Warning: " + name + " is dated " +
+// the date as stated + ", " + N + " days before today."; then, in entry order, for each entry of
+// the group under whose net specification no line fell, "Warning: " + the specification + "
+// selects nothing in " + name + "." A number beyond 16 bits throws GeneralError{kOverflow}.
+// Requires: the context's first entry is of type 'F'.
+std::unique_ptr<FormatReader> make_ftsc_reader(const ReaderContext& context);
 
 }  // namespace vale

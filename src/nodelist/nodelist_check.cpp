@@ -10,7 +10,6 @@ namespace {
 constexpr std::size_t kMostCheckDigits = 5;
 constexpr char kEndOfFile = '\x1a';
 
-
 }  // namespace
 
 std::optional<std::uint32_t> stated_check_value(std::string_view first_line) {

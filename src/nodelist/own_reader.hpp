@@ -2,26 +2,16 @@
 // name, telephone number, node number, speed and flags cut by commas.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include <memory>
 
-#include "common/line_reader.hpp"
-#include "control/settings.hpp"
-#include "nodelist/work_file.hpp"
-#include "platform/console.hpp"
+#include "nodelist/format_reader.hpp"
 
 namespace vale {
 
-// Reads every line of `file`, the nodelist `list_name` (as the reports name it), into one record
-// appended to `work`, and after each record shows the gauge "Compiling " + `file_name` (the file
-// name without its directory). When `settings` need addresses each record carries its board's
-// address; the internet layout leaves out the boards a caller cannot reach. Returns how many it
-// left out.
-// Throws ControlFault kBadOwnLine with the whole line, placed at its line of `list_name`, for a
-// line with fewer than three commas, and GeneralError on the device `list_name` when the file
-// cannot be read or holds a line too long to assemble.
-std::int64_t read_own_nodelist(ByteSource& file, std::string_view list_name,
-                               std::string_view file_name, const Settings& settings,
-                               Console& console, WorkFile& work);
+// Makes the reader of an own-format nodelist for the context's first entry: every line is a
+// board; a line with fewer than three commas is bad. Blanks around the commas stay in the fields.
+// When the settings need addresses each record carries its board's address. Its gauge is
+// "Compiling " + the file name without its directory.
+std::unique_ptr<FormatReader> make_own_reader(const ReaderContext& context);
 
 }  // namespace vale
