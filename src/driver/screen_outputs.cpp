@@ -79,8 +79,6 @@ ScreenEncoding& ScreenOutputs::open(std::int64_t page) {
   OutputFile& plain = outputs_.add(plain_name);
   OutputFile& ansi = outputs_.add(ansi_name);
   for (const FileIdentity& identity : identities) made_[key_of(identity)] = page;
-  screen_files_.push_back(&plain);
-  screen_files_.push_back(&ansi);
   return screens_.emplace_back(settings_, plain, ansi);
 }
 
@@ -89,7 +87,6 @@ OutputFile& ScreenOutputs::open_other(const std::string& name) {
   if (is_run_file(identity) || output_at(identity)) throw OpenFailure{name};
   OutputFile& other = outputs_.add(name);
   made_[key_of(identity)] = -1;
-  others_.push_back(&other);
   return other;
 }
 
@@ -123,9 +120,6 @@ std::int64_t ScreenOutputs::remove_pages_beyond(std::int64_t page_count) {
   return static_cast<std::int64_t>(numbers.size());
 }
 
-void ScreenOutputs::finish() {
-  for (OutputFile* file : screen_files_) file->finish();
-  for (OutputFile* other : others_) other->finish();
-}
+void ScreenOutputs::finish() { outputs_.finish(); }
 
 }  // namespace vale

@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,13 +71,11 @@ class ScreenOutputs {
   std::string control_file_name_;
   Host& host_;
   std::deque<ScreenPair> screens_;  // a deque, so that each pair stays where it was made
-  std::vector<OutputFile*> screen_files_;
   // What each output made so far leads to, with its page (-1 for a further output); compared by
   // identity, since a name that is written differently can lead to one file.
   std::map<std::string, std::int64_t> made_;
   // What the control file and the nodelists lead to, found at the first output.
   std::optional<std::set<std::string>> run_files_;
-  std::vector<OutputFile*> others_;
   EncodingSet encodings_;  // what open_screen returns
   std::optional<PagedScreen> pages_;
   std::optional<DialingDirectoryEncoding> dialing_directory_;

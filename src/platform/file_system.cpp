@@ -224,6 +224,10 @@ void OutputFile::write(std::string_view bytes) {
   if (buffer_.size() >= (1 << 16)) on_device(name_, [this] { flush(); });
 }
 
+void OutputFile::write_out() {
+  if (!finished_) on_device(name_, [this] { flush(); });
+}
+
 void OutputFile::finish() {
   if (finished_) return;
   on_device(name_, [this] {
@@ -497,8 +501,8 @@ int open_named_temporary(const FileSystem& files, const std::string& dir, std::s
     struct stat mine {};
     FileId named;
     const bool taken = files.lock_file(fd) == EWOULDBLOCK;
-    const bool lost = ::fstat(fd, &mine) != 0 || files.identify(name, named) != 0 ||
-                      !(named == id_of(mine));
+    const bool lost =
+        ::fstat(fd, &mine) != 0 || files.identify(name, named) != 0 || !(named == id_of(mine));
     if (!(taken || lost) || attempt >= 100) return fd;
     if (!lost) files.remove_path(name);
     ::close(fd);
@@ -627,6 +631,8 @@ bool FileSystem::is_work_path(const std::string& path, const std::string& target
 }
 
 int FileSystem::sync_file(int fd) const { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int FileSystem::sync_file_system(int fd) const { return ::syncfs(fd) == 0 ? 0 : errno; }
 
 int FileSystem::name_descriptor(int fd, const std::string& path) const {
   if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;

@@ -66,6 +66,10 @@ class OutputFile {
   // Writes out what is buffered and, for a file that replaces its target, flushes it to disk;
   // a directly written file is closed. A second call does nothing. Throws GeneralError.
   void finish();
+  // Writes out what is buffered, as finish() does first, and starts the disk writing it, but
+  // leaves the flush to finish(). A second call, or one after finish(), does nothing. Throws
+  // GeneralError.
+  void write_out();
   // The name the run gave the file (an OutputSet gives it the name it was added by), which a
   // GeneralError of its writes names as its device; empty until then.
   const std::string& name() const { return name_; }
@@ -213,6 +217,9 @@ class FileSystem {
   //
   // Flushes an open file to disk (fsync).
   virtual int sync_file(int fd) const;
+  // Flushes to disk everything written to the file system that holds the file open on `fd`
+  // (syncfs), and reports a failure to write any of it back since `fd` was opened.
+  virtual int sync_file_system(int fd) const;
   // Gives the unnamed file open on `fd` the name `path` (linkat).
   virtual int name_descriptor(int fd, const std::string& path) const;
   // Finds where `path` itself lies, a link not followed (lstat); ENOENT when nothing is there.

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "common/failure.hpp"
 #include "platform/host_paths.hpp"
@@ -16,6 +19,11 @@
 namespace vale {
 
 namespace {
+
+// A set of this many outputs or more is flushed to disk together, and its old files are removed
+// on this many threads.
+constexpr std::size_t kManyOutputs = 16;
+constexpr std::size_t kRemovalThreads = 8;
 
 // Returns a name for a new hidden file in `dir`, unlikely to be taken.
 std::string fresh_name(const std::string& dir) {
@@ -201,9 +209,7 @@ Journal parse_journal(std::string_view text) {
   return journal;
 }
 
-std::string journal_path(const FileSystem& files) {
-  return files.work_dir() + "/" + kJournalName;
-}
+std::string journal_path(const FileSystem& files) { return files.work_dir() + "/" + kJournalName; }
 
 // The journal of a commit under way, open until the commit ends.
 class JournalFile {
@@ -253,6 +259,30 @@ void remove_spare_names(const FileSystem& files, const Step& step) {
   }
 }
 
+// The spare names of every step removed. Each removal of an old file waits while the file
+// system frees its blocks, so the many old pages of a paged run go on several threads (2,858
+// removals one after another took 0.3 s). A removal that fails leaves a temporary that the
+// next run's clean-up finds; a thread that cannot be started leaves its share to the others.
+void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
+  std::atomic<std::size_t> next{0};
+  auto remove_some = [&]() noexcept {
+    try {
+      for (std::size_t i; (i = next++) < steps.size();) remove_spare_names(files, steps[i]);
+    } catch (...) {
+      // Out of memory for a name: what is left stays for the next run's clean-up.
+    }
+  };
+  std::vector<std::thread> helpers;
+  if (steps.size() >= kManyOutputs) {
+    try {
+      while (helpers.size() + 1 < kRemovalThreads) helpers.emplace_back(remove_some);
+    } catch (const std::system_error&) {
+    }
+  }
+  remove_some();
+  for (std::thread& helper : helpers) helper.join();
+}
+
 // Puts each step back, the last first, by what its names hold now, so that it serves for a
 // commit that failed at any step and for one a crash cut short. Returns the targets that could
 // not be put back; their old files stay where they are.
@@ -262,15 +292,13 @@ std::vector<std::string> put_back(const FileSystem& files, const std::vector<Ste
     if (step->old_id) {
       if (!holds(files, step->target, step->old_id)) {
         // Exchanged, the old file has the temporary's name; set aside, the aside name.
-        const std::string& from =
-            holds(files, step->temp, step->old_id) ? step->temp : step->aside;
+        const std::string& from = holds(files, step->temp, step->old_id) ? step->temp : step->aside;
         if (!holds(files, from, step->old_id) || files.rename_path(from, step->target) != 0) {
           failed.push_back(step->target);
           continue;
         }
       }
-    } else if (holds(files, step->target, step->new_id) &&
-               files.remove_path(step->target) != 0) {
+    } else if (holds(files, step->target, step->new_id) && files.remove_path(step->target) != 0) {
       failed.push_back(step->target);
       continue;
     }
@@ -322,6 +350,7 @@ OutputFile& OutputSet::add(std::string_view dos_name) {
   out->set_name(std::string(dos_name));
   if (!out->direct()) lock_directory_of(out->target_path(), dos_name);
   outputs_.push_back(std::move(out));
+  finished_ = false;
   return *outputs_.back();
 }
 
@@ -359,8 +388,8 @@ std::vector<OutputSet::Step> OutputSet::plan() {
     }
     struct stat st {};
     if (::fstat(out->descriptor(), &st) != 0) throw_errno(errno);
-    Step step{out->name(),          out->target_path(), out->temporary_path(),
-              fresh_name(dir),      id_of(st),          old_of(out->target_path())};
+    Step step{out->name(),     out->target_path(), out->temporary_path(),
+              fresh_name(dir), id_of(st),          old_of(out->target_path())};
     planned.emplace_back(step.target, step.new_id);
     steps.push_back(std::move(step));
   }
@@ -414,12 +443,36 @@ void OutputSet::undo(const std::vector<Step>& steps) {
   sync_directories(files_, {files_.work_dir()});
 }
 
+void OutputSet::finish() {
+  // With a few outputs, each is flushed by itself; with many, their flushes one after another
+  // would wait for the disk once each (2,858 files took 0.45 s to 3.5 s where one flush of the
+  // file system takes 70 ms).
+  if (finished_) return;
+  if (outputs_.size() >= kManyOutputs) {
+    for (const auto& out : outputs_) out->write_out();
+    std::vector<dev_t> systems;
+    for (const auto& out : outputs_) {
+      struct stat st {};
+      if (out->direct() || ::fstat(out->descriptor(), &st) != 0 ||
+          std::find(systems.begin(), systems.end(), st.st_dev) != systems.end()) {
+        continue;
+      }
+      systems.push_back(st.st_dev);
+      on_device(out->name(), [&] {
+        if (int err = files_.sync_file_system(out->descriptor())) throw_errno(err);
+      });
+    }
+  }
+  for (const auto& out : outputs_) out->finish();
+  finished_ = true;
+}
+
 void OutputSet::commit() {
   if (committed_) return;
   // The last moment a signal stops the run; once the set goes into place it all does.
   check_interrupt();
   // Every new file is on disk before the first target changes.
-  for (const auto& out : outputs_) out->finish();
+  finish();
   SignalHold hold;
   std::vector<Step> steps = plan();
   if (!steps.empty()) {
@@ -437,7 +490,7 @@ void OutputSet::commit() {
       undo(steps);
       throw;
     }
-    for (const Step& step : steps) remove_spare_names(files_, step);
+    remove_spare_names(files_, steps);
     files_.remove_path(journal_path(files_));
   }
   for (const auto& out : outputs_) {

@@ -66,6 +66,12 @@ class OutputSet {
   // Removes `dos_name`, if it exists then, at commit; a symbolic link is removed itself, never
   // the file it leads to. Throws OpenFailure{dos_name} when another run holds its directory.
   void remove_at_commit(std::string_view dos_name);
+  // Finishes every output (OutputFile::finish), in the order they were added: each written out
+  // and flushed to disk. Many outputs, the pages of a paged run, are flushed together: every one
+  // written out, then one flush of each file system that holds them, then each file's own flush,
+  // which has nothing left to write then but still tells of a failure to write that file back.
+  // Throws what finish() throws, for the first output that fails. commit() calls it first.
+  void finish();
   // Puts every output in place and makes the removals, in the order they were given; when two
   // outputs name one file, the one added last is what stays. A signal noted before is the last
   // to stop the run: it throws Interrupted, every target as it was. Throws GeneralError on a
@@ -94,6 +100,7 @@ class OutputSet {
   std::vector<std::string> removals_;  // host paths
   bool exchange_works_ = true;
   bool links_work_ = true;
+  bool finished_ = false;  // every output finished; add() starts another
   bool committed_ = false;
   int signal_during_commit_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -57,8 +58,7 @@ TEST(OutputSetTest, AFailingStepPutsBackEveryStepBeforeIt) {
       {"Linked aside: directory flush fails", false, true, true, "sync", "", ENOSPC, kDiskFull},
       {"Renamed aside: second rename fails", false, false, true, "rename", "GOODBYE.ANS", EACCES,
        kDiskMediaError},
-      {"Renamed aside: directory flush fails", false, false, true, "sync", "", EIO,
-       kDeviceIoError},
+      {"Renamed aside: directory flush fails", false, false, true, "sync", "", EIO, kDeviceIoError},
       {"Journal cannot be made", true, true, true, "create", "VALEWORK.JNL", ENOSPC, kDiskFull},
       {"Journal cannot be marked complete", true, true, true, "append", "VALEWORK.JNL", EIO,
        kDeviceIoError},
@@ -138,12 +138,12 @@ TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLa
     const std::vector<std::string> steps =
         exchange ? std::vector<std::string>{"exchange GOODBYE.ASC", "exchange GOODBYE.ANS"}
                  : std::vector<std::string>{"exchange GOODBYE.ASC", "link GOODBYE.ASC",
-                                            "rename GOODBYE.ASC",   "link GOODBYE.ANS",
+                                            "rename GOODBYE.ASC", "link GOODBYE.ANS",
                                             "rename GOODBYE.ANS"};
     expected.insert(expected.end(), steps.begin(), steps.end());
-    for (const char* call : {"sync", "append VALEWORK.JNL", "fsync VALEWORK.JNL",
-                             "remove .valewriter-*", "remove .valewriter-*",
-                             "remove VALEWORK.JNL"}) {
+    for (const char* call :
+         {"sync", "append VALEWORK.JNL", "fsync VALEWORK.JNL", "remove .valewriter-*",
+          "remove .valewriter-*", "remove VALEWORK.JNL"}) {
       expected.push_back(std::string(call) == "sync" ? d : call);
     }
     for (std::string& call : files.calls) {
@@ -151,6 +151,53 @@ TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLa
       if (at != std::string::npos) call = call.substr(0, at) + ".valewriter-*";
     }
     EXPECT_EQ(files.calls, expected) << exchange;
+  }
+}
+
+// The pages of a paged run: written out, one flush of their file system, then each file's own
+// flush, which still tells of its failure; the old files go after the journal is complete.
+TEST(OutputSetTest, ManyOutputsAreFlushedTogetherAndTheirOldFilesRemoved) {
+  constexpr int kPages = 40;
+  for (int failing : {0, 25}) {
+    ScratchDir dir;
+    for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
+    CuedFileSystem files(dir.path(), dir.path());
+    int fsyncs = 0;
+    files.fail = [&](const std::string& call, const std::string&) {
+      return call == "fsync" && ++fsyncs == failing ? EIO : 0;
+    };
+    {
+      OutputSet outputs(files);
+      for (int i = 1; i <= kPages; ++i) {
+        outputs.add("PAGE" + std::to_string(i)).write("new page " + std::to_string(i));
+      }
+      if (failing > 0) {
+        try {
+          outputs.commit();
+          ADD_FAILURE() << "committed";
+        } catch (const GeneralError& error) {
+          EXPECT_EQ(error.code, kDeviceIoError);
+          EXPECT_EQ(error.device, "PAGE25");
+        }
+      } else {
+        outputs.commit();
+      }
+    }
+    for (int i = 1; i <= kPages; ++i) {
+      const std::string page = "PAGE" + std::to_string(i);
+      EXPECT_EQ(dir.read(page), failing > 0 ? "old" : "new page " + std::to_string(i)) << page;
+    }
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << failing;
+    EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kPages)) << failing;
+    // One flush of the file system before the first file's own.
+    ASSERT_GE(files.calls.size(), 2u);
+    EXPECT_EQ(files.calls[0], "syncfs unnamed");
+    EXPECT_EQ(files.calls[1], "fsync unnamed");
+    EXPECT_EQ(std::count(files.calls.begin(), files.calls.end(), "syncfs unnamed"), 1);
+    const auto removals = std::count_if(
+        files.calls.begin(), files.calls.end(),
+        [](const std::string& call) { return call.rfind("remove .valewriter-", 0) == 0; });
+    EXPECT_EQ(removals, failing > 0 ? 0 : kPages);
   }
 }
 

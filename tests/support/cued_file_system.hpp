@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,15 +26,16 @@ namespace vale::testing {
 // A file system whose commit calls fail on cue: `fail(call, name)` returns the errno value that
 // the call gives on the file or directory `name` (the last part of its path); 0 lets it through.
 // The calls are "exchange", "rename", "link", "sync" (a directory), "fsync" (a file, named as
-// /proc shows its descriptor, "unnamed" for an unnamed temporary), "name" (an unnamed temporary linked), "remove", "create" and
-// "append" (the journal), each recorded in `calls` as "call name", and "identify", "lock" and
-// "read", which are not recorded.
+// /proc shows its descriptor, "unnamed" for an unnamed temporary), "syncfs" (the file system of
+// a file, named as "fsync" names it), "name" (an unnamed temporary
+// linked), "remove", "create" and "append" (the journal), each recorded in `calls` as "call name",
+// and "identify", "lock" and "read", which are not recorded.
 //
 // `crash_at` = n stops the process at the n-th recorded call, as SIGKILL or a power loss would:
 // that call and every host call after it do nothing and fail with EIO. lose_power() then does
 // what a power loss does to what the calls left (as leveldb's FaultInjectionTestEnv does): every
-// file the commit wrote is cut back to what its last flush (fsync) put on disk, and every change to a
-// directory made since that directory was last flushed is undone, the last first.
+// file the commit wrote is cut back to what its last flush (fsync) put on disk, and every change to
+// a directory made since that directory was last flushed is undone, the last first.
 //
 // `before_open` and `before_output` run before each input open and each output creation.
 class CuedFileSystem : public FileSystem {
@@ -62,8 +64,7 @@ class CuedFileSystem : public FileSystem {
     for (auto op = changes_.rbegin(); op != changes_.rend(); ++op) undo(*op);
     changes_.clear();
     std::error_code ignored;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(work_dir(), ignored)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(work_dir(), ignored)) {
       struct stat st {};
       if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       auto file = unsynced_.find({st.st_dev, st.st_ino});
@@ -83,7 +84,8 @@ class CuedFileSystem : public FileSystem {
     std::unique_ptr<OutputFile> out = FileSystem::create_output(name);
     if (out && !out->direct()) {
       made(out->descriptor());
-      if (!out->temporary_path().empty()) changes_.push_back({Change::kMade, out->temporary_path()});
+      if (!out->temporary_path().empty())
+        changes_.push_back({Change::kMade, out->temporary_path()});
     }
     return out;
   }
@@ -104,6 +106,9 @@ class CuedFileSystem : public FileSystem {
       if (err == 0) synced_[{st.st_dev, st.st_ino}] = st.st_size;
       return err;
     });
+  }
+  int sync_file_system(int fd) const override {
+    return cued("syncfs", descriptor_name(fd), [&] { return FileSystem::sync_file_system(fd); });
   }
   int name_descriptor(int fd, const std::string& path) const override {
     return cued("name", path, [&] {
@@ -138,8 +143,9 @@ class CuedFileSystem : public FileSystem {
     });
   }
   int link_path(const std::string& from, const std::string& to) const override {
-    return cued("link", from,
-                [&] { return changed(FileSystem::link_path(from, to), {Change::kMade, to}); });
+    return cued("link", from, [&] {
+      return changed(FileSystem::link_path(from, to), {Change::kMade, to});
+    });
   }
   int sync_directory(const std::string& dir) const override {
     return cued("sync", dir, [&] {
@@ -246,6 +252,7 @@ class CuedFileSystem : public FileSystem {
 
   template <typename Call>
   int cued(const std::string& call, const std::string& path, Call real) const {
+    const std::lock_guard<std::recursive_mutex> one_at_a_time(mutex_);
     const std::string name = path.substr(path.rfind('/') + 1);
     if (crashed_) return EIO;
     calls.push_back(call + " " + name);
@@ -259,11 +266,14 @@ class CuedFileSystem : public FileSystem {
 
   template <typename Call>
   int unrecorded(const std::string& call, const std::string& path, Call real) const {
+    const std::lock_guard<std::recursive_mutex> one_at_a_time(mutex_);
     if (crashed_) return EIO;
     if (int err = fail(call, path.substr(path.rfind('/') + 1))) return err;
     return real();
   }
 
+  // A commit makes some calls on several threads at once (the removal of many old files).
+  mutable std::recursive_mutex mutex_;
   std::string trash_;
   mutable int trash_count_ = 0;
   mutable bool crashed_ = false;
