@@ -48,17 +48,54 @@ void read_control_file(const std::string& name, InputFile& control, Settings& se
   complete_colours(settings);
 }
 
+// The filter passes the settings ask for, then the formatting pass: returns the node width.
+int filter_and_format(const Settings& settings, Host& host, WorkFile& work) {
+  if (settings.exclude_count() > 0) exclusion_filter(settings, host, work);
+  if (settings.no_dupe) duplicate_filter(host, work, settings.layout);
+  // An empty list would replace good screens with an empty box: the earlier ones stay, and the
+  // exit status tells the job that runs us.
+  if (work.record_count() < 1) report_control_error(ControlFaultCode::kNoBoardLeft, "");
+  return formatting_pass(host.console, work);
+}
+
+// The pages a paged screen was written in, and the earlier run's pages beyond them that go.
+struct PagesWritten {
+  std::int64_t count = 0;
+  std::int64_t removed = 0;
+};
+
+// Writes the screen into every output the settings ask for: the header, the boards the filters
+// leave, the footer; `unreachable` is what the compilation left out as out of a caller's reach.
+PagesWritten write_screen(const Settings& settings, Host& host, WorkFile& work,
+                          ScreenOutputs& screens, std::int64_t unreachable) {
+  ScreenEncoding& screen = screens.open_screen(work);
+  if (work.record_count() < 1) warn_no_nodes(host.console);
+  const ScreenText text = screen_text(settings, host.clock.date());
+  screen.header(text);
+  if (settings.layout == Layout::kInternet) report_unreachable(host.console, unreachable);
+  const int node_width = filter_and_format(settings, host, work);
+  write_rows(host.console, work, node_width, screen);
+  screen.footer(text);
+  PagesWritten pages;
+  if (settings.page_rows > 0) {
+    pages.count = screens.page_count();
+    // Pages of an earlier run beyond the last go in the same commit, so that a board picking a
+    // page at random never shows a stale one.
+    pages.removed = screens.remove_pages_beyond(pages.count);
+  }
+  return pages;
+}
+
 // The phases from the control file to the written screen. Every failure leaves by an exception;
 // the files it had open are closed on the way out, the work files stay on disk and an earlier
 // goodbye screen stays as it was. Returns the signal that came while the screens went into
 // place, or 0.
 int run_phases(const std::string& control_file_name, Settings& settings, Host& host,
-                const DirectoryLock& work_dir_lock) {
+               const DirectoryLock& work_dir_lock) {
   std::unique_ptr<InputFile> control =
       on_device(control_file_name, [&] { return host.files.open_input(control_file_name); });
   if (!control) throw OpenFailure{control_file_name};
   WorkFile work(host.files, kWorkFileName);
-
   read_control_file(control_file_name, *control, settings, host);
   control.reset();
   if (settings.needs_addresses()) work.set_record_size(kLongRecordSize);
@@ -70,30 +107,13 @@ int run_phases(const std::string& control_file_name, Settings& settings, Host& h
   // The dialing directory belongs to the same set: every file changes together or none does.
   OutputSet outputs(host.files, &work_dir_lock);
   ScreenOutputs screens(outputs, settings, control_file_name, host);
-  ScreenEncoding& screen = screens.open_screen(work);
-  const bool paged = settings.page_rows > 0;
-
-  if (work.record_count() < 1) warn_no_nodes(host.console);
-  const ScreenText text = screen_text(settings, host.clock.date());
-  screen.header(text);
-  if (settings.layout == Layout::kInternet) report_unreachable(host.console, unreachable);
-  if (settings.exclude_count() > 0) exclusion_filter(settings, host, work);
-  if (settings.no_dupe) duplicate_filter(host, work, settings.layout);
-  // An empty list would replace good screens with an empty box: the earlier ones stay, and the
-  // exit status tells the job that runs us.
-  if (work.record_count() < 1) report_control_error(ControlFaultCode::kNoBoardLeft, "");
-  int node_width = formatting_pass(host.console, work);
-  write_rows(host.console, work, node_width, screen);
-  screen.footer(text);
-  const std::int64_t page_count = screens.page_count();
-  // Pages of an earlier run beyond the last go in the same commit, so that a board picking a
-  // page at random never shows a stale one.
-  const std::int64_t pages_removed = paged ? screens.remove_pages_beyond(page_count) : 0;
-
+  const PagesWritten pages = write_screen(settings, host, work, screens, unreachable);
   screens.finish();
   work.close();
   outputs.commit();
-  if (paged) report_pages(host.console, page_count, settings.page_rows, pages_removed);
+  if (settings.page_rows > 0) {
+    report_pages(host.console, pages.count, settings.page_rows, pages.removed);
+  }
   return outputs.signal_during_commit();
 }
 
