@@ -218,8 +218,9 @@ int run(const CommandLine& command_line, Host& host) {
     // place, and the run says so.
     if (signal_during_commit == 0) signal_during_commit = noted_signal();
     if (signal_during_commit != 0) {
-      write_line(host.console, std::string(signal_name(signal_during_commit)) +
-                                   " came while the new files went into place; every one of them is in place.");
+      write_line(host.console,
+                 std::string(signal_name(signal_during_commit)) +
+                     " came while the new files went into place; every one of them is in place.");
       clear_noted_signal();
     }
   }

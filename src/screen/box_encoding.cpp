@@ -5,6 +5,7 @@
 
 #include "common/text.hpp"
 #include "screen/layout.hpp"
+#include "screen/rows.hpp"
 
 namespace vale {
 
@@ -67,6 +68,17 @@ void BoxEncoding::header(const ScreenText& text) {
   file_.write(out);
 }
 
+void BoxEncoding::board(const NodeRecord& record, int node_width) {
+  rows_.clear();
+  if (settings_.layout == Layout::kInternet) {
+    append_internet_rows(rows_, record, node_width);
+  } else {
+    append_row(rows_, record, node_width);
+    rows_ += kCrLf;
+  }
+  file_.write(rows_);
+}
+
 void BoxEncoding::footer(const ScreenText& text) {
   std::string out;
   append_box_line(out, bottom_line);
@@ -87,6 +99,64 @@ void BoxEncoding::footer(const ScreenText& text) {
     out += kCrLf;
   }
   file_.write(out);
+}
+
+namespace {
+
+// The plain file clears the caller's screen with the FORMFEED code itself.
+BoxLook plain_look(const Settings& settings) {
+  BoxLook look;
+  look.style = &box_style(kPlainBoxStyle);
+  look.clear = settings.form_feed_code;
+  return look;
+}
+
+}  // namespace
+
+PlainEncoding::PlainEncoding(const Settings& settings, OutputFile& file)
+    : BoxEncoding(settings, file, plain_look(settings)) {}
+
+void PlainEncoding::append_row(std::string& rows, const NodeRecord& record, int node_width) {
+  append_plain_row(rows, record, node_width);
+}
+
+void PlainEncoding::append_internet_rows(std::string& rows, const NodeRecord& record,
+                                         int node_width) {
+  append_internet_plain_rows(rows, record, node_width);
+}
+
+namespace {
+
+// The ANSI file opens by setting the screen background: ESC "[" and the background string
+// without its leading ";". It clears the screen with ESC "[2J" where FORMFEED is on.
+BoxLook ansi_look(const Settings& settings) {
+  BoxLook look;
+  look.style = &ansi_box_style(settings);
+  look.opening = "\x1b[";
+  if (!settings.background_color.empty()) look.opening += settings.background_color.substr(1);
+  if (!settings.form_feed_code.empty()) look.clear = "\x1b[2J";
+  look.header_color = settings.header_color;
+  look.our_name_color = settings.our_name_color;
+  look.border_color = settings.border_color;
+  look.name_color = settings.name_color;
+  look.last_line_color = settings.last_line_color;
+  return look;
+}
+
+}  // namespace
+
+AnsiEncoding::AnsiEncoding(const Settings& settings, OutputFile& file)
+    : BoxEncoding(settings, file, ansi_look(settings)),
+      pieces_(settings),
+      internet_pieces_(settings) {}
+
+void AnsiEncoding::append_row(std::string& rows, const NodeRecord& record, int node_width) {
+  append_ansi_row(rows, pieces_, record, node_width);
+}
+
+void AnsiEncoding::append_internet_rows(std::string& rows, const NodeRecord& record,
+                                        int node_width) {
+  append_internet_ansi_rows(rows, internet_pieces_, record, node_width);
 }
 
 }  // namespace vale

@@ -1,6 +1,6 @@
-// What the plain and the ANSI file of the goodbye screen share: the header and the footer around
-// the box, each in the file's own colours and box style. The plain file is the ANSI file's text
-// with every colour empty and the box of style 0.
+// The two encodings of the box of the goodbye screen, the plain file and the ANSI file, and what
+// they share: the header and the footer around the box, each in the file's own colours and box
+// style. The plain file is the ANSI file's text with every colour empty and the box of style 0.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/file_system.hpp"
 #include "screen/box_styles.hpp"
 #include "screen/encoding.hpp"
+#include "screen/rows.hpp"
 
 namespace vale {
 
@@ -25,7 +26,8 @@ struct BoxLook {
   std::string last_line_color;
 };
 
-// The header and the footer of a file of the box; the rows are the encoding's own.
+// A file of the box: its header, its boards' rows and its footer; how a row is spelled is the
+// encoding's own.
 class BoxEncoding : public ScreenEncoding {
  public:
   BoxEncoding(const BoxEncoding&) = delete;
@@ -36,6 +38,10 @@ class BoxEncoding : public ScreenEncoding {
   // start of the first intro line, before its colour.
   void header(const ScreenText& text) override;
 
+  // The board's row of the modem layout (append_row) and its line end, or its rows of the
+  // internet layout (append_internet_rows), each ended by CR LF.
+  void board(const NodeRecord& record, int node_width) override;
+
   // The bottom line of the box, an empty line, the centred credit line and, with the disconnect
   // prompt, the centred prompt ending in the pause code. Its last bytes are the CR LF of the last
   // line: no colour reset, no clear screen.
@@ -45,9 +51,11 @@ class BoxEncoding : public ScreenEncoding {
   // Requires: `settings`, its colours completed, and `file` outlive the encoding.
   BoxEncoding(const Settings& settings, OutputFile& file, BoxLook look);
 
-  const Settings& settings_;
-  OutputFile& file_;
-  std::string rows_;  // the rows of the board being written, reused from board to board
+  // Appends the board's row of the modem layout, without its line end.
+  virtual void append_row(std::string& rows, const NodeRecord& record, int node_width) = 0;
+  // Appends the board's rows of the internet layout, each with its CR LF.
+  virtual void append_internet_rows(std::string& rows, const NodeRecord& record,
+                                    int node_width) = 0;
 
  private:
   // Appends a box line of the settings' layout in the border colour, ended by CR LF; `line_of`
@@ -57,7 +65,40 @@ class BoxEncoding : public ScreenEncoding {
   void append_centred(std::string& out, const std::string& colour, std::string_view text) const;
   void append_heading_rows(std::string& out, const ScreenText& text) const;
 
+  const Settings& settings_;
+  OutputFile& file_;
   BoxLook look_;
+  std::string rows_;  // the rows of the board being written, reused from board to board
+};
+
+// The plain file of the goodbye screen (GOODBYE.ASC): no colour, the ASCII box of style 0,
+// "o" and "-" marks.
+class PlainEncoding : public BoxEncoding {
+ public:
+  // Requires: `settings` and `file` outlive the encoding.
+  PlainEncoding(const Settings& settings, OutputFile& file);
+
+ private:
+  // append_plain_row, append_internet_plain_rows
+  void append_row(std::string& rows, const NodeRecord& record, int node_width) override;
+  void append_internet_rows(std::string& rows, const NodeRecord& record, int node_width) override;
+};
+
+// The ANSI file of the goodbye screen (GOODBYE.ANS): colour sequences and the box style BOXTYPE
+// chose, check marks for the protocols offered.
+class AnsiEncoding : public BoxEncoding {
+ public:
+  // Requires: `settings`, its colours completed (complete_colours), and `file` outlive the
+  // encoding.
+  AnsiEncoding(const Settings& settings, OutputFile& file);
+
+ private:
+  // append_ansi_row, append_internet_ansi_rows, with the pieces put together once
+  void append_row(std::string& rows, const NodeRecord& record, int node_width) override;
+  void append_internet_rows(std::string& rows, const NodeRecord& record, int node_width) override;
+
+  AnsiRowPieces pieces_;
+  InternetRowPieces internet_pieces_;
 };
 
 }  // namespace vale

@@ -4,9 +4,8 @@
 
 #include "control/settings.hpp"
 #include "platform/file_system.hpp"
-#include "screen/ansi_encoding.hpp"
+#include "screen/box_encoding.hpp"
 #include "screen/encoding.hpp"
-#include "screen/plain_encoding.hpp"
 
 namespace vale {
 
