@@ -19,12 +19,11 @@ namespace {
 
 using testing::rows_of;
 
-std::string gauge(const std::string& label, int bar) {
-  std::string row = label + std::string(28 - label.size(), ' ') + "\u2560";
-  for (int i = 0; i < bar; ++i) row += "\u2550";
-  row += std::string(50 - bar, ' ');
-  return row + "\u2563";
-}
+// The gauge of a control file read to its end, as the console shows it: the label in 28
+// columns, then the full bar of 50 between its ends.
+const std::string kControlFileRead =
+    "Reading Control File        ╠══════════════════════════════════"
+    "════════════════╣";
 
 class RunTest : public testing::RunFixture {};
 
@@ -47,7 +46,7 @@ TEST_F(RunTest, ControlFileWithoutNodelistsEndsWithCodeElevenAndWritesNoScreen) 
     std::string gauge_row;
   };
   const Case kCases[] = {
-      {"comments only", "; a comment\r\n;another\r\n", gauge("Reading Control File", 50)},
+      {"comments only", "; a comment\r\n;another\r\n", kControlFileRead},
       {"empty", "", ""},  // no line, so no gauge
   };
   for (const Case& c : kCases) {
@@ -75,7 +74,7 @@ TEST_F(RunTest, OneBoardGivesTheCompletionReport) {
   EXPECT_EQ(rows[1], "");
   EXPECT_EQ(rows[2], "ValeWriter Version V2.10 - written by the ValeWriter authors");
   EXPECT_EQ(rows[3], "");
-  EXPECT_EQ(rows[4], gauge("Reading Control File", 50));
+  EXPECT_EQ(rows[4], kControlFileRead);
   EXPECT_EQ(rows[rows.size() - 2], "Compilation complete at 10:00:00 on 03-07-1992");
   EXPECT_EQ(rows.back(), "(Running time was 0 seconds)");
   EXPECT_EQ(rows[rows.size() - 3], "");

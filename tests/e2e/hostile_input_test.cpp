@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_system.hpp"
+#include "platform/host_paths.hpp"
 #include "support/scratch.hpp"
 
 namespace vale {
@@ -110,7 +111,7 @@ TEST(HostileInputTest, BadInputGivesItsOneOutcome) {
       EXPECT_EQ(dir.read("GOODBYE.ASC").find('\0'), std::string::npos) << c.name;
     }
     for (const std::string& name : dir.names()) {
-      EXPECT_NE(name.rfind(".valewriter-", 0), 0u) << c.name << ": " << name;
+      EXPECT_NE(name.rfind(kTempPrefix, 0), 0u) << c.name << ": " << name;
     }
   }
 }

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "platform/host_paths.hpp"
 #include "support/cued_file_system.hpp"
 #include "support/scratch.hpp"
+#include "support/screen_bytes.hpp"
 
 namespace vale {
 namespace {
@@ -31,23 +33,21 @@ const std::string kOneNet = "NODELIST FTSC TQWNET.233 1337:1\r\n";
 constexpr std::size_t kHeaderLines = 15;
 constexpr std::size_t kFooterLines = 3;  // 4 with PAUSE ON
 
-// The lines of a file, each without its CR LF; a file ends with CR LF, so no empty last line.
-std::vector<std::string> lines_of(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  EXPECT_EQ(start, bytes.size()) << "bytes behind the last line end";
+// The lines of a page file, each without its CR LF; a page ends with CR LF, so nothing follows
+// its last line end.
+std::vector<std::string> page_lines(const std::string& bytes) {
+  std::vector<std::string> lines = testing::lines_of(bytes);
+  EXPECT_EQ(lines.back(), "") << "bytes behind the last line end";
+  lines.pop_back();
   return lines;
 }
 
-// The name of a page as the test expects it: the number for the "#", or before the ".".
-std::string page_name(std::string name, std::size_t page) {
-  const std::size_t at = name.find('#');
-  if (at != std::string::npos) return name.replace(at, 1, std::to_string(page));
-  return name.insert(name.find('.'), std::to_string(page));
-}
+// Where a page's number stands in a name: "GOODBYE#.ASC" is {"GOODBYE", ".ASC"}.
+struct PageName {
+  const char* before;
+  const char* after;
+  std::string of(std::size_t page) const { return before + std::to_string(page) + after; }
+};
 
 std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t from,
                                std::size_t to) {
@@ -77,8 +77,8 @@ class PagesRunTest : public ::testing::Test {
   void single_screen(const std::string& control, const std::string& plain_name,
                      const std::string& ansi_name) {
     ASSERT_EQ(run(control), 0) << output;
-    single_plain = lines_of(dir.read(plain_name));
-    single_ansi = lines_of(dir.read(ansi_name));
+    single_plain = page_lines(dir.read(plain_name));
+    single_ansi = page_lines(dir.read(ansi_name));
   }
 
   ScratchDir dir;
@@ -113,8 +113,10 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
   struct Case {
     const char* name;
     std::string control;
-    const char* plain_name;  // with "#" for the page number
+    const char* plain_name;  // as written, with "#" for the page number
     const char* ansi_name;
+    PageName plain_page;  // the names of the pages
+    PageName ansi_page;
     std::size_t footer_lines;
     std::size_t boards;
     std::size_t pages;
@@ -125,6 +127,8 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
        kThreeNets + "ASCIIOUTPUT GOODBYE#.ASC\r\nANSIOUTPUT GOODBYE.ANS\r\n",
        "GOODBYE#.ASC",
        "GOODBYE.ANS",
+       {"GOODBYE", ".ASC"},
+       {"GOODBYE", ".ANS"},
        kFooterLines,
        165,
        24,
@@ -134,6 +138,8 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
                     "ANSIOUTPUT OTHRBBS#.ANS\r\n",
        "OTHRBBS#.ASC",
        "OTHRBBS#.ANS",
+       {"OTHRBBS", ".ASC"},
+       {"OTHRBBS", ".ANS"},
        kFooterLines + 1,
        165,
        24,
@@ -143,6 +149,8 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
        kThreeNets + "LAYOUT INTERNET\r\nNODUPE\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n",
        "GOODBYE.ASC",
        "GOODBYE.ANS",
+       {"GOODBYE", ".ASC"},
+       {"GOODBYE", ".ANS"},
        kFooterLines,
        149,
        23,
@@ -159,8 +167,8 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
     std::vector<std::string> expected_names{c.plain_name, c.ansi_name, "TQWNET.233", "VALE.CTL"};
     expected_names.insert(expected_names.end(), c.other_files.begin(), c.other_files.end());
     for (std::size_t page = 1; page <= c.pages; ++page) {
-      expected_names.push_back(page_name(c.plain_name, page));
-      expected_names.push_back(page_name(c.ansi_name, page));
+      expected_names.push_back(c.plain_page.of(page));
+      expected_names.push_back(c.ansi_page.of(page));
     }
     std::sort(expected_names.begin(), expected_names.end());
     EXPECT_EQ(dir.names(), expected_names) << c.name;
@@ -176,8 +184,8 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
     std::size_t next_board = 0;
     std::size_t next_row = 0;
     for (std::size_t page = 1; page <= c.pages; ++page) {
-      const std::vector<std::string> plain = lines_of(dir.read(page_name(c.plain_name, page)));
-      const std::vector<std::string> ansi = lines_of(dir.read(page_name(c.ansi_name, page)));
+      const std::vector<std::string> plain = page_lines(dir.read(c.plain_page.of(page)));
+      const std::vector<std::string> ansi = page_lines(dir.read(c.ansi_page.of(page)));
       std::size_t rows = 0;
       while (next_board < boards.size() && rows + boards[next_board] <= 7) {
         rows += boards[next_board++];
@@ -311,7 +319,7 @@ TEST_F(PagesRunTest, AFailingRunLeavesEveryEarlierPage) {
        nothing, "Got Error Code 72  at line 0  on device GOODBYE3.ANS"},
       {"a surplus page cannot be removed", kOneNet + "PAGEROWS 7\r\n",
        [](const std::string& call, const std::string& name) {
-         return call == "rename" && name.rfind(".valewriter-", 0) == 0 ? EACCES : 0;
+         return call == "rename" && name.rfind(kTempPrefix, 0) == 0 ? EACCES : 0;
        },
        nothing, "Got Error Code 72  at line 0  on device "},
       {"the directory cannot be flushed", kOneNet + "PAGEROWS 7\r\n",

@@ -33,15 +33,21 @@ bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 // A tmux server of the test's own, with one pane of `columns` columns running a command. When
 // the command has ended and the shell has printed its status, the pane signals the channel
 // "ended", so a test waits for the end itself and not for a guess of how long a run takes on a
-// loaded machine.
+// loaded machine. The server and everything in it end with the session, whatever happens: a
+// program that hangs and ignores the hangup is killed with its pane, and a second window watches
+// the test process, so that a test ended by ctest's timeout or a crash leaves nothing running.
 class TerminalSession {
  public:
   TerminalSession(const std::string& dir, const std::string& command, int columns = 80)
       : socket_(next_socket()) {
     shell(tmux() + " new-session -d -x " + std::to_string(columns) + " -y 40 -s run \"cd '" + dir +
           "' && " + command + "; echo EXIT=\\$?; " + tmux() + " wait-for -S ended; sleep 300\"");
+    shell(tmux() + " new-window -d -t run: -n watch \"while kill -0 " + std::to_string(::getpid()) +
+          " 2>/dev/null; do sleep 1; done; " + end_all(true) + "\"");
   }
-  ~TerminalSession() { shell(tmux() + " kill-server 2>/dev/null"); }
+  ~TerminalSession() { shell(end_all(false)); }
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
 
   // Waits until the command has ended (at most 5 minutes: a run that hangs) and the pane shows
   // `text`, and returns the pane, with escapes if asked.
@@ -68,6 +74,14 @@ class TerminalSession {
     return "valewriter-test-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
   }
   std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+  // The shell command that kills the process group of the command's pane (the pane's shell leads
+  // it) and then the server; `quoted` escapes it for a command inside double quotes.
+  std::string end_all(bool quoted) const {
+    const std::string dollar = quoted ? "\\$" : "$";
+    return "for p in " + dollar + "(" + tmux() +
+           " list-panes -t run:0 -F '#{pane_pid}'); do kill " + "-KILL -- -" + dollar +
+           "p; done 2>/dev/null; " + tmux() + " kill-server 2>/dev/null";
+  }
   std::string socket_;
   bool ended_ = false;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "platform/host_paths.hpp"
 #include "platform/output_set.hpp"
 #include "platform/signals.hpp"
 #include "support/cued_file_system.hpp"
@@ -25,10 +26,8 @@ using testing::ScratchDir;
 // The files of a three-file commit with pages: two pages of an earlier run and its dialing
 // directory, then a run with one page that removes the earlier page 2.
 const std::map<std::string, std::string> kOldSet = {
-    {"PAGES/GB1.ASC", "old plain page 1\r\n"},
-    {"PAGES/GB1.ANS", "old ansi page 1\r\n"},
-    {"PAGES/GB2.ASC", "old plain page 2\r\n"},
-    {"PAGES/GB2.ANS", "old ansi page 2\r\n"},
+    {"PAGES/GB1.ASC", "old plain page 1\r\n"}, {"PAGES/GB1.ANS", "old ansi page 1\r\n"},
+    {"PAGES/GB2.ASC", "old plain page 2\r\n"}, {"PAGES/GB2.ANS", "old ansi page 2\r\n"},
     {"SYNCTERM.LST", "[old board]\n"},
 };
 const std::map<std::string, std::string> kNewSet = {
@@ -70,7 +69,7 @@ std::vector<std::string> temporaries_of(const ScratchDir& dir) {
   std::vector<std::string> found = testing::temporaries(dir);
   for (const auto& entry : std::filesystem::directory_iterator(dir.file("PAGES"))) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(".valewriter-", 0) == 0) found.push_back("PAGES/" + name);
+    if (name.rfind(kTempPrefix, 0) == 0) found.push_back("PAGES/" + name);
   }
   return found;
 }
@@ -218,7 +217,8 @@ TEST(CommitCrashTest, ASignalNotedBeforeTheCommitStopsItThere) {
   EXPECT_EQ(set_in(dir), kOldSet);
   EXPECT_EQ(temporaries_of(dir), std::vector<std::string>{});
   // Nothing but the removal of the temporaries.
-  for (const std::string& call : files.calls) EXPECT_EQ(call.rfind("remove .valewriter-", 0), 0u);
+  for (const std::string& call : files.calls)
+    EXPECT_EQ(call.rfind(std::string("remove ") + kTempPrefix, 0), 0u);
 }
 
 TEST(CommitCrashTest, ASignalDuringTheCommitWaitsForItsEnd) {

@@ -1,6 +1,7 @@
 // A set of outputs replaces its targets together or not at all, whichever step of the commit
 // fails, and leaves nothing of its own behind.
 #include "platform/output_set.hpp"
+#include "platform/host_paths.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -30,6 +31,12 @@ using testing::temporaries;
 
 const std::string kOldPlain = "old plain\r\n";
 const std::string kOldAnsi = "old ansi\r\n";
+
+// The README tells the operator what the named temporaries are called; every other test names
+// them by the constant.
+TEST(OutputSetTest, NamedTemporariesAreHiddenValewriterFiles) {
+  EXPECT_STREQ(kTempPrefix, ".valewriter-");
+}
 
 TEST(OutputSetTest, AFailingStepPutsBackEveryStepBeforeIt) {
   struct Case {
@@ -122,14 +129,15 @@ TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLa
     outputs.commit();
     EXPECT_EQ(dir.read("GOODBYE.ASC"), "new plain\r\n");
     EXPECT_EQ(dir.read("GOODBYE.ANS"), "new ansi\r\n");
-    EXPECT_EQ(testing::without_lock(dir.names()), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC"}));
+    EXPECT_EQ(testing::without_lock(dir.names()),
+              (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC"}));
     const std::string d = "sync " + dir.path().substr(dir.path().rfind('/') + 1);
     // Each new file is on disk, then its name and the journal's, then the targets change, then
     // the directory is flushed and the journal marked complete; the old files go last.
     std::vector<std::string> expected{"fsync unnamed",
                                       "fsync unnamed",
-                                      "name .valewriter-*",
-                                      "name .valewriter-*",
+                                      std::string("name ") + kTempPrefix + "*",
+                                      std::string("name ") + kTempPrefix + "*",
                                       d,
                                       "create VALEWORK.JNL",
                                       "append VALEWORK.JNL",
@@ -141,14 +149,15 @@ TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLa
                                             "rename GOODBYE.ASC", "link GOODBYE.ANS",
                                             "rename GOODBYE.ANS"};
     expected.insert(expected.end(), steps.begin(), steps.end());
-    for (const char* call :
-         {"sync", "append VALEWORK.JNL", "fsync VALEWORK.JNL", "remove .valewriter-*",
-          "remove .valewriter-*", "remove VALEWORK.JNL"}) {
-      expected.push_back(std::string(call) == "sync" ? d : call);
+    const std::string remove_temporary = std::string("remove ") + kTempPrefix + "*";
+    for (const std::string& call : {std::string("sync"), std::string("append VALEWORK.JNL"),
+                                    std::string("fsync VALEWORK.JNL"), remove_temporary,
+                                    remove_temporary, std::string("remove VALEWORK.JNL")}) {
+      expected.push_back(call == "sync" ? d : call);
     }
     for (std::string& call : files.calls) {
-      std::size_t at = call.find(".valewriter-");
-      if (at != std::string::npos) call = call.substr(0, at) + ".valewriter-*";
+      std::size_t at = call.find(kTempPrefix);
+      if (at != std::string::npos) call = call.substr(0, at) + std::string(kTempPrefix) + "*";
     }
     EXPECT_EQ(files.calls, expected) << exchange;
   }
@@ -194,9 +203,10 @@ TEST(OutputSetTest, ManyOutputsAreFlushedTogetherAndTheirOldFilesRemoved) {
     EXPECT_EQ(files.calls[0], "syncfs unnamed");
     EXPECT_EQ(files.calls[1], "fsync unnamed");
     EXPECT_EQ(std::count(files.calls.begin(), files.calls.end(), "syncfs unnamed"), 1);
-    const auto removals = std::count_if(
-        files.calls.begin(), files.calls.end(),
-        [](const std::string& call) { return call.rfind("remove .valewriter-", 0) == 0; });
+    const auto removals =
+        std::count_if(files.calls.begin(), files.calls.end(), [](const std::string& call) {
+          return call.rfind(std::string("remove ") + kTempPrefix, 0) == 0;
+        });
     EXPECT_EQ(removals, failing > 0 ? 0 : kPages);
   }
 }
@@ -251,7 +261,7 @@ TEST(OutputSetTest, AFailedRemovalPutsBackTheReplacements) {
   dir.write("PAGE.2", "old page 2");
   CuedFileSystem files(dir.path(), dir.path());
   files.fail = [](const std::string& call, const std::string& name) {
-    return call == "rename" && name.rfind(".valewriter-", 0) == 0 ? EPERM : 0;
+    return call == "rename" && name.rfind(kTempPrefix, 0) == 0 ? EPERM : 0;
   };
   OutputSet outputs(files);
   outputs.add("PAGE.1").write("new page 1");
@@ -288,12 +298,13 @@ TEST(OutputSetTest, TemporariesAreUnnamedElseNamedAndLockedAndNeverLeftBehind) {
 
 TEST(OutputSetTest, StaleTemporariesGoAndTheLiveOnesStay) {
   ScratchDir dir;
-  dir.write(".valewriter-stale1", std::string(5000, 's'));
-  dir.write(".valewriter-stale2", "s");
-  dir.write(".valewriter-live", "l");
-  dir.write("SCREENS/.valewriter-elsewhere", "e");  // a directory this run does not write
+  dir.write(std::string(kTempPrefix) + "stale1", std::string(5000, 's'));
+  dir.write(std::string(kTempPrefix) + "stale2", "s");
+  dir.write(std::string(kTempPrefix) + "live", "l");
+  dir.write(std::string("SCREENS/") + kTempPrefix + "elsewhere",
+            "e");  // a directory this run does not write
   dir.write(".other-hidden", "keep");
-  int live = ::open(dir.file(".valewriter-live").c_str(), O_RDONLY);
+  int live = ::open(dir.file(std::string(kTempPrefix) + "live").c_str(), O_RDONLY);
   ASSERT_GE(live, 0);
   ASSERT_EQ(::flock(live, LOCK_EX), 0);  // another run writing it
   FileSystem files(dir.path(), dir.path());
@@ -303,9 +314,10 @@ TEST(OutputSetTest, StaleTemporariesGoAndTheLiveOnesStay) {
     outputs.commit();
   }
   ::close(live);
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{".other-hidden", ".valewriter-live",
-                                                   "GOODBYE.ANS", "SCREENS"}));
-  EXPECT_TRUE(dir.exists("SCREENS/.valewriter-elsewhere"));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{".other-hidden", std::string(kTempPrefix) + "live",
+                                      "GOODBYE.ANS", "SCREENS"}));
+  EXPECT_TRUE(dir.exists(std::string("SCREENS/") + kTempPrefix + "elsewhere"));
 }
 
 TEST(OutputSetTest, ADirectoryAnotherRunWritesIsRefused) {

@@ -26,22 +26,6 @@
 
 namespace vale::testing {
 
-// The lines of `bytes` split at CR LF. The part after the last CR LF is the last element, so a
-// file that ends with CR LF ends with an empty element.
-inline std::vector<std::string> lines_of(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(bytes.substr(start));
-      return lines;
-    }
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-}
-
 // A node record with its texts padded to their widths; a capability is offered when true.
 inline NodeRecord board(const std::string& name, const std::string& phone,
                         const std::string& node_number, const std::string& baud, bool hst, bool v32,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/file_system.hpp"
+#include "platform/host_paths.hpp"
 #include "support/scratch.hpp"
 
 namespace vale::testing {
@@ -293,7 +294,7 @@ inline std::vector<std::string> without_lock(std::vector<std::string> names) {
 inline std::vector<std::string> temporaries(const ScratchDir& dir) {
   std::vector<std::string> found;
   for (const std::string& name : dir.names()) {
-    if (name.rfind(".valewriter-", 0) == 0) found.push_back(name);
+    if (name.rfind(kTempPrefix, 0) == 0) found.push_back(name);
   }
   return found;
 }

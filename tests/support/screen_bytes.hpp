@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vale::testing {
 
@@ -20,6 +21,22 @@ inline const std::string kNoC = "\x1b[0;31;40m";
 inline const std::string kYesC = "\x1b[1;33;40m";
 inline const std::string kBaudC = "\x1b[1;34;40m";
 inline const std::string kLastLineC = "\x1b[1;33;40m";
+
+// The lines of `bytes` split at CR LF. The part after the last CR LF is the last element, so a
+// file that ends with CR LF ends with an empty element.
+inline std::vector<std::string> lines_of(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(start));
+      return lines;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+}
 
 // `s` repeated `n` times.
 inline std::string rep(const std::string& s, int n) {
