@@ -67,7 +67,8 @@ package: build
 # make bench's list and on one like a real list (Down, Hold and repeated boards), each beside its
 # durable floor and its job floor, with their peak resident memory; a paged run of 10,000 boards;
 # the internet layout's peak resident memory at 1,000,000 boards; then the search of a ".###"
-# series beside 10,000 files.
+# series beside 10,000 files; then a run of 300 pages beside 20,000 other files, as new files and
+# over the pages of an earlier run.
 bench:
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
@@ -76,6 +77,7 @@ bench:
 	build/bench/bench/full_run_bench build/bench/valewriter build/bench/bench/durable_floor \
 	  100000 1000000
 	build/bench/bench/series_search_bench 10000
+	build/bench/bench/commit_bench build/bench/valewriter 300 20000
 
 clean:
 	rm -rf build
