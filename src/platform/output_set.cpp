@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <exception>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -20,10 +21,10 @@ namespace vale {
 
 namespace {
 
-// A set of this many outputs or more is flushed to disk together, and its old files are removed
-// on this many threads.
+// A set of this many outputs or more is flushed to disk together, and its files are flushed and
+// its old files removed on this many threads.
 constexpr std::size_t kManyOutputs = 16;
-constexpr std::size_t kRemovalThreads = 8;
+constexpr std::size_t kThreads = 8;
 
 // Returns a name for a new hidden file in `dir`, unlikely to be taken.
 std::string fresh_name(const std::string& dir) {
@@ -259,28 +260,38 @@ void remove_spare_names(const FileSystem& files, const Step& step) {
   }
 }
 
-// The spare names of every step removed. Each removal of an old file waits while the file
-// system frees its blocks, so the many old pages of a paged run go on several threads (2,858
-// removals one after another took 0.3 s). A removal that fails leaves a temporary that the
-// next run's clean-up finds; a thread that cannot be started leaves its share to the others.
-void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
+// Calls work(i) for every i below `count`, on up to kThreads threads when `count` is at least
+// kManyOutputs, else on this one; returns when every call has returned. `work` must not throw.
+// A thread that cannot be started leaves its share to the others.
+template <typename Work>
+void on_threads(std::size_t count, Work&& work) {
   std::atomic<std::size_t> next{0};
-  auto remove_some = [&]() noexcept {
-    try {
-      for (std::size_t i; (i = next++) < steps.size();) remove_spare_names(files, steps[i]);
-    } catch (...) {
-      // Out of memory for a name: what is left stays for the next run's clean-up.
-    }
+  auto some = [&] {
+    for (std::size_t i; (i = next++) < count;) work(i);
   };
   std::vector<std::thread> helpers;
-  if (steps.size() >= kManyOutputs) {
+  if (count >= kManyOutputs) {
     try {
-      while (helpers.size() + 1 < kRemovalThreads) helpers.emplace_back(remove_some);
+      while (helpers.size() + 1 < kThreads) helpers.emplace_back(some);
     } catch (const std::system_error&) {
     }
   }
-  remove_some();
+  some();
   for (std::thread& helper : helpers) helper.join();
+}
+
+// The spare names of every step removed. Each removal of an old file waits while the file
+// system frees its blocks, so the many old pages of a paged run go on several threads (2,858
+// removals one after another took 0.3 s). A removal that fails leaves a temporary that the
+// next run's clean-up finds.
+void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
+  on_threads(steps.size(), [&](std::size_t i) noexcept {
+    try {
+      remove_spare_names(files, steps[i]);
+    } catch (...) {
+      // Out of memory for a name: it stays for the next run's clean-up.
+    }
+  });
 }
 
 // Puts each step back, the last first, by what its names hold now, so that it serves for a
@@ -448,22 +459,37 @@ void OutputSet::finish() {
   // would wait for the disk once each (2,858 files took 0.45 s to 3.5 s where one flush of the
   // file system takes 70 ms).
   if (finished_) return;
-  if (outputs_.size() >= kManyOutputs) {
-    for (const auto& out : outputs_) out->write_out();
-    std::vector<dev_t> systems;
-    for (const auto& out : outputs_) {
-      struct stat st {};
-      if (out->direct() || ::fstat(out->descriptor(), &st) != 0 ||
-          std::find(systems.begin(), systems.end(), st.st_dev) != systems.end()) {
-        continue;
-      }
-      systems.push_back(st.st_dev);
-      on_device(out->name(), [&] {
-        if (int err = files_.sync_file_system(out->descriptor())) throw_errno(err);
-      });
-    }
+  if (outputs_.size() < kManyOutputs) {
+    for (const auto& out : outputs_) out->finish();
+    finished_ = true;
+    return;
   }
-  for (const auto& out : outputs_) out->finish();
+  for (const auto& out : outputs_) out->write_out();
+  std::vector<dev_t> systems;
+  for (const auto& out : outputs_) {
+    struct stat st {};
+    if (out->direct() || ::fstat(out->descriptor(), &st) != 0 ||
+        std::find(systems.begin(), systems.end(), st.st_dev) != systems.end()) {
+      continue;
+    }
+    systems.push_back(st.st_dev);
+    on_device(out->name(), [&] {
+      if (int err = files_.sync_file_system(out->descriptor())) throw_errno(err);
+    });
+  }
+  // Each file's own flush, on threads; the failure reported is that of the first file that
+  // failed, as one after another would report it.
+  std::vector<std::exception_ptr> failures(outputs_.size());
+  on_threads(outputs_.size(), [&](std::size_t i) noexcept {
+    try {
+      outputs_[i]->finish();
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
   finished_ = true;
 }
 

@@ -167,20 +167,30 @@ TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLa
 // flush, which still tells of its failure; the old files go after the journal is complete.
 TEST(OutputSetTest, ManyOutputsAreFlushedTogetherAndTheirOldFilesRemoved) {
   constexpr int kPages = 40;
-  for (int failing : {0, 25}) {
+  // The files' own flushes run on several threads: two of them fail, and the failure reported is
+  // that of the first in the set's order.
+  for (bool fail : {false, true}) {
     ScratchDir dir;
     for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
     CuedFileSystem files(dir.path(), dir.path());
-    int fsyncs = 0;
-    files.fail = [&](const std::string& call, const std::string&) {
-      return call == "fsync" && ++fsyncs == failing ? EIO : 0;
+    files.unnamed = false;  // named temporaries, so that a flush names its file
+    std::vector<std::string> failing;
+    files.fail = [&](const std::string& call, const std::string& name) {
+      return call == "fsync" && std::find(failing.begin(), failing.end(), name) != failing.end()
+                 ? EIO
+                 : 0;
     };
     {
       OutputSet outputs(files);
       for (int i = 1; i <= kPages; ++i) {
-        outputs.add("PAGE" + std::to_string(i)).write("new page " + std::to_string(i));
+        OutputFile& page = outputs.add("PAGE" + std::to_string(i));
+        page.write("new page " + std::to_string(i));
+        const std::string temporary = page.temporary_path();
+        if (fail && (i == 25 || i == 31)) {
+          failing.push_back(temporary.substr(temporary.rfind('/') + 1));
+        }
       }
-      if (failing > 0) {
+      if (fail) {
         try {
           outputs.commit();
           ADD_FAILURE() << "committed";
@@ -194,20 +204,21 @@ TEST(OutputSetTest, ManyOutputsAreFlushedTogetherAndTheirOldFilesRemoved) {
     }
     for (int i = 1; i <= kPages; ++i) {
       const std::string page = "PAGE" + std::to_string(i);
-      EXPECT_EQ(dir.read(page), failing > 0 ? "old" : "new page " + std::to_string(i)) << page;
+      EXPECT_EQ(dir.read(page), fail ? "old" : "new page " + std::to_string(i)) << page;
     }
-    EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << failing;
-    EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kPages)) << failing;
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << fail;
+    EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kPages)) << fail;
     // One flush of the file system before the first file's own.
+    auto calls_of = [&](const std::string& call) {
+      return std::count_if(files.calls.begin(), files.calls.end(),
+                           [&](const std::string& made) { return made.rfind(call, 0) == 0; });
+    };
     ASSERT_GE(files.calls.size(), 2u);
-    EXPECT_EQ(files.calls[0], "syncfs unnamed");
-    EXPECT_EQ(files.calls[1], "fsync unnamed");
-    EXPECT_EQ(std::count(files.calls.begin(), files.calls.end(), "syncfs unnamed"), 1);
-    const auto removals =
-        std::count_if(files.calls.begin(), files.calls.end(), [](const std::string& call) {
-          return call.rfind(std::string("remove ") + kTempPrefix, 0) == 0;
-        });
-    EXPECT_EQ(removals, failing > 0 ? 0 : kPages);
+    EXPECT_EQ(files.calls[0].rfind("syncfs ", 0), 0u) << files.calls[0];
+    EXPECT_EQ(calls_of("syncfs "), 1);
+    EXPECT_EQ(calls_of(std::string("fsync ") + kTempPrefix), kPages);
+    // The old files once the set is in place; its own temporaries when it failed.
+    EXPECT_EQ(calls_of(std::string("remove ") + kTempPrefix), kPages);
   }
 }
 
