@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/version.hpp"
+#include "screen/box_encoding.hpp"
 
 namespace vale {
 
@@ -96,6 +97,17 @@ void warn_no_nodes(Console& console) {
   console.text("There must be at least one node listed in input file!");
   console.bell();
   console.line_end();
+}
+
+void warn_if_pages_overflow(Console& console, const Settings& settings) {
+  if (settings.page_rows <= 0) return;
+  const bool prompt = !settings.pause_code.empty();
+  const std::int64_t lines = screen_lines(settings.page_rows, prompt);
+  if (lines <= kCallerScreenLines) return;
+  console.line_end();
+  console.text("Warning: pages of " + std::to_string(settings.page_rows) + " rows are " +
+               std::to_string(lines) + " lines" + (prompt ? " with PAUSE ON" : "") +
+               "; an 80 x 25 screen shows 25.");
 }
 
 namespace {

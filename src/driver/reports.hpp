@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "control/settings.hpp"
 #include "platform/console.hpp"
 
 namespace vale {
@@ -31,6 +32,10 @@ std::vector<std::string> usage_lines();
 void refuse_unknown_option(Console& console, std::string_view word);
 void show_banner(Console& console);
 void warn_no_nodes(Console& console);
+// Warns, on a row of its own, when a page of PAGEROWS rows with the header and footer is longer
+// than a caller's 80 x 25 screen: "Warning: pages of 7 rows are 26 lines with PAUSE ON; an 80 x 25
+// screen shows 25." (without PAUSE ON, no "with PAUSE ON"). Nothing without pages.
+void warn_if_pages_overflow(Console& console, const Settings& settings);
 // The line after the gauge of a run with pages (PAGEROWS): "Wrote 24 pages of at most 7 rows.",
 // and when pages of an earlier run beyond them were removed, "Removed 3 pages of an earlier run."
 void report_pages(Console& console, std::int64_t written, int page_rows, std::int64_t removed);

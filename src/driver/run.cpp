@@ -21,6 +21,8 @@
 #include "platform/output_set.hpp"
 #include "platform/signals.hpp"
 #include "screen/encoding.hpp"
+#include "screen/layout.hpp"
+#include "screen/list_shape.hpp"
 #include "screen/rows.hpp"
 
 namespace vale {
@@ -69,11 +71,22 @@ struct PagesWritten {
 PagesWritten write_screen(const Settings& settings, Host& host, WorkFile& work,
                           ScreenOutputs& screens, std::int64_t unreachable) {
   ScreenEncoding& screen = screens.open_screen(work);
+  const bool paged = settings.page_rows > 0;
   if (work.record_count() < 1) warn_no_nodes(host.console);
-  const ScreenText text = screen_text(settings, host.clock.date());
-  screen.header(text);
-  if (settings.layout == Layout::kInternet) report_unreachable(host.console, unreachable);
+  // The internet layout's columns fit the list, and pages need every board's rows and the number
+  // of pages: their header waits for the list as it is to be shown.
+  const bool shaped_by_list = paged || settings.layout == Layout::kInternet;
+  ScreenText text = screen_text(settings, host.clock.date());
+  if (!shaped_by_list) screen.header(text);
+  if (unreachable > 0) report_unreachable(host.console, unreachable);
   const int node_width = filter_and_format(settings, host, work);
+  if (shaped_by_list) {
+    const InternetColumns columns =
+        settings.layout == Layout::kInternet ? list_columns(work, node_width) : InternetColumns{};
+    text = screen_text(settings, host.clock.date(), columns);
+    if (paged) screens.plan_pages(list_pages(work, settings, columns, settings.page_rows));
+    screen.header(text);
+  }
   write_rows(host.console, work, node_width, screen);
   screen.footer(text);
   PagesWritten pages;
@@ -98,6 +111,7 @@ int run_phases(const std::string& control_file_name, Settings& settings, Host& h
   WorkFile work(host.files, kWorkFileName);
   read_control_file(control_file_name, *control, settings, host);
   control.reset();
+  warn_if_pages_overflow(host.console, settings);
   if (settings.needs_addresses()) work.set_record_size(kLongRecordSize);
 
   std::int64_t unreachable = 0;

@@ -46,8 +46,7 @@ std::optional<std::int64_t> ScreenOutputs::output_at(const FileIdentity& identit
 
 ScreenEncoding& ScreenOutputs::open_screen(WorkFile& work) {
   if (settings_.page_rows > 0) {
-    pages_.emplace(settings_, settings_.page_rows,
-                   [this](std::int64_t page) -> ScreenEncoding& { return open(page); });
+    pages_.emplace([this](std::int64_t page) -> ScreenEncoding& { return open(page); });
     encodings_.add(*pages_);
   } else {
     encodings_.add(open(0));
@@ -56,6 +55,10 @@ ScreenEncoding& ScreenOutputs::open_screen(WorkFile& work) {
     encodings_.add(dialing_directory_.emplace(open_other(settings_.syncterm_file_name), work));
   }
   return encodings_;
+}
+
+void ScreenOutputs::plan_pages(std::vector<std::int64_t> boards_per_page) {
+  if (pages_) pages_->plan(std::move(boards_per_page));
 }
 
 ScreenEncoding& ScreenOutputs::open(std::int64_t page) {

@@ -37,6 +37,9 @@ class ScreenOutputs {
   // Requires: `work` outlives the outputs.
   ScreenEncoding& open_screen(WorkFile& work);
 
+  // Sets the boards of each page (even_pages) when the screen is in pages, before its header.
+  void plan_pages(std::vector<std::int64_t> boards_per_page);
+
   // Returns the number of pages written when the screen is in pages, else 0.
   std::int64_t page_count() const { return pages_ ? pages_->page_count() : 0; }
 

@@ -22,6 +22,7 @@ std::int64_t compile_nodelists(const Settings& settings, Host& host, WorkFile& w
 
 // Prints, on a row of its own, how many boards the internet layout left out because a caller
 // cannot reach them: "Filtering out 3 boards without a telnet address or telephone number...".
+// The run prints it only when there are any.
 void report_unreachable(Console& console, std::int64_t count);
 
 }  // namespace vale

@@ -17,7 +17,9 @@ namespace vale {
 
 void duplicate_filter(Host& host, WorkFile& work, Layout layout) {
   if (work.record_count() <= 1) return;
-  inform(host.console, "Filtering out duplicate telephone numbers...");
+  inform(host.console, layout == Layout::kInternet
+                           ? "Filtering out duplicate addresses..."
+                           : "Filtering out duplicate telephone numbers...");
   WorkFile kept(host.files, kSecondWorkFileName, work.record_size());
   if (layout == Layout::kInternet) {
     // Two entries of one board (its Host, Hub and node lines, or the board in two networks'

@@ -1,6 +1,8 @@
 #include "screen/box_encoding.hpp"
 
+#include <algorithm>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "common/text.hpp"
@@ -12,10 +14,11 @@ namespace vale {
 BoxEncoding::BoxEncoding(const Settings& settings, OutputFile& file, BoxLook look)
     : settings_(settings), file_(file), look_(std::move(look)) {}
 
-void BoxEncoding::append_box_line(std::string& out,
-                                  std::string (*line_of)(const BoxStyle&, Layout)) const {
+void BoxEncoding::append_box_line(std::string& out, const ScreenText& text,
+                                  std::string (*line_of)(const BoxStyle&,
+                                                         std::span<const std::size_t>)) const {
   out += look_.border_color;
-  out += line_of(*look_.style, settings_.layout);
+  out += line_of(*look_.style, text.columns);
   out += kCrLf;
 }
 
@@ -28,18 +31,23 @@ void BoxEncoding::append_centred(std::string& out, const std::string& colour,
 }
 
 void BoxEncoding::append_heading_rows(std::string& out, const ScreenText& text) const {
-  const std::span<const std::size_t> widths = column_widths(settings_.layout);
+  const std::vector<std::size_t>& widths = text.columns;
   const char vertical = look_.style->vertical;
   for (const HeadingRow& headings : text.headings) {
     out += look_.border_color;
     out += ' ';
     out += vertical;
     for (std::size_t column = 0; column < headings.size(); ++column) {
-      if (headings[column] == nullptr) {
+      const std::string_view heading = headings[column] == nullptr ? "" : headings[column];
+      if (heading.empty()) {
         out.append(widths[column], ' ');
       } else {
+        const std::size_t shown = std::min(heading.size(), widths[column]);
+        const std::size_t front = (widths[column] - shown) / 2;
         out += look_.header_color;
-        out += headings[column];
+        out.append(front, ' ');
+        out += heading.substr(0, shown);
+        out.append(widths[column] - front - shown, ' ');
         out += look_.border_color;
       }
       out += vertical;
@@ -49,6 +57,7 @@ void BoxEncoding::append_heading_rows(std::string& out, const ScreenText& text) 
 }
 
 void BoxEncoding::header(const ScreenText& text) {
+  internet_ = text.internet;
   std::string out = look_.opening;
   out += look_.clear;
   out += kCrLf;
@@ -62,16 +71,16 @@ void BoxEncoding::header(const ScreenText& text) {
   out += kCrLf;
   append_centred(out, look_.header_color, text.date_line);
   out += kCrLf;
-  append_box_line(out, top_line);
+  append_box_line(out, text, top_line);
   append_heading_rows(out, text);
-  append_box_line(out, separator_line);
+  append_box_line(out, text, separator_line);
   file_.write(out);
 }
 
 void BoxEncoding::board(const NodeRecord& record, int node_width) {
   rows_.clear();
   if (settings_.layout == Layout::kInternet) {
-    append_internet_rows(rows_, record, node_width);
+    append_internet_rows(rows_, record, node_width, internet_);
   } else {
     append_row(rows_, record, node_width);
     rows_ += kCrLf;
@@ -81,7 +90,7 @@ void BoxEncoding::board(const NodeRecord& record, int node_width) {
 
 void BoxEncoding::footer(const ScreenText& text) {
   std::string out;
-  append_box_line(out, bottom_line);
+  append_box_line(out, text, bottom_line);
   out += kCrLf;
   // Unlike the centred lines of the header, the credit line's colour follows its blanks.
   out.append(centre_padding(text.credit), ' ');
@@ -121,8 +130,8 @@ void PlainEncoding::append_row(std::string& rows, const NodeRecord& record, int 
 }
 
 void PlainEncoding::append_internet_rows(std::string& rows, const NodeRecord& record,
-                                         int node_width) {
-  append_internet_plain_rows(rows, record, node_width);
+                                         int node_width, const InternetColumns& columns) {
+  append_internet_plain_rows(rows, record, node_width, columns);
 }
 
 namespace {
@@ -154,9 +163,9 @@ void AnsiEncoding::append_row(std::string& rows, const NodeRecord& record, int n
   append_ansi_row(rows, pieces_, record, node_width);
 }
 
-void AnsiEncoding::append_internet_rows(std::string& rows, const NodeRecord& record,
-                                        int node_width) {
-  append_internet_ansi_rows(rows, internet_pieces_, record, node_width);
+void AnsiEncoding::append_internet_rows(std::string& rows, const NodeRecord& record, int node_width,
+                                        const InternetColumns& columns) {
+  append_internet_ansi_rows(rows, internet_pieces_, record, node_width, columns);
 }
 
 }  // namespace vale

@@ -3,15 +3,33 @@
 // style. The plain file is the ANSI file's text with every colour empty and the box of style 0.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "control/settings.hpp"
 #include "platform/file_system.hpp"
 #include "screen/box_styles.hpp"
 #include "screen/encoding.hpp"
+#include "screen/layout.hpp"
 #include "screen/rows.hpp"
 
 namespace vale {
+
+// The lines of the header (the first line, the intro lines, board name, date line and the blanks
+// between them, the top line, three heading rows and the separator line) and of the footer (the
+// bottom line, a blank and the credit line; the disconnect prompt is one more).
+inline constexpr std::int64_t kHeaderLines = 15;
+inline constexpr std::int64_t kFooterLines = 3;
+
+// The lines of the caller's screen that a page should fit: an 80 x 25 terminal.
+inline constexpr std::int64_t kCallerScreenLines = 25;
+
+// Returns the lines of a screen of `rows` listing rows, with or without the disconnect prompt.
+inline std::int64_t screen_lines(std::int64_t rows, bool disconnect_prompt) {
+  return kHeaderLines + rows + kFooterLines + (disconnect_prompt ? 1 : 0);
+}
 
 // How one file of the box spells what both files say.
 struct BoxLook {
@@ -35,7 +53,8 @@ class BoxEncoding : public ScreenEncoding {
 
   // The first line, the centred intro lines, board name and date line, the top line of the box,
   // the three heading rows and the separator line. The continuous code (CONTINUOUS) stands at the
-  // start of the first intro line, before its colour.
+  // start of the first intro line, before its colour. The rows that follow take the internet
+  // layout's columns from `text`.
   void header(const ScreenText& text) override;
 
   // The board's row of the modem layout (append_row) and its line end, or its rows of the
@@ -53,14 +72,15 @@ class BoxEncoding : public ScreenEncoding {
 
   // Appends the board's row of the modem layout, without its line end.
   virtual void append_row(std::string& rows, const NodeRecord& record, int node_width) = 0;
-  // Appends the board's rows of the internet layout, each with its CR LF.
-  virtual void append_internet_rows(std::string& rows, const NodeRecord& record,
-                                    int node_width) = 0;
+  // Appends the board's rows of the internet layout of `columns`, each with its CR LF.
+  virtual void append_internet_rows(std::string& rows, const NodeRecord& record, int node_width,
+                                    const InternetColumns& columns) = 0;
 
  private:
-  // Appends a box line of the settings' layout in the border colour, ended by CR LF; `line_of`
+  // Appends a box line of the columns of `text` in the border colour, ended by CR LF; `line_of`
   // is top_line, separator_line or bottom_line.
-  void append_box_line(std::string& out, std::string (*line_of)(const BoxStyle&, Layout)) const;
+  void append_box_line(std::string& out, const ScreenText& text,
+                       std::string (*line_of)(const BoxStyle&, std::span<const std::size_t>)) const;
   // Appends the colour, then the blanks that centre `text`, `text` and CR LF.
   void append_centred(std::string& out, const std::string& colour, std::string_view text) const;
   void append_heading_rows(std::string& out, const ScreenText& text) const;
@@ -68,7 +88,8 @@ class BoxEncoding : public ScreenEncoding {
   const Settings& settings_;
   OutputFile& file_;
   BoxLook look_;
-  std::string rows_;  // the rows of the board being written, reused from board to board
+  std::string rows_;          // the rows of the board being written, reused from board to board
+  InternetColumns internet_;  // the internet layout's columns, from the header's text
 };
 
 // The plain file of the goodbye screen (GOODBYE.ASC): no colour, the ASCII box of style 0,
@@ -81,7 +102,8 @@ class PlainEncoding : public BoxEncoding {
  private:
   // append_plain_row, append_internet_plain_rows
   void append_row(std::string& rows, const NodeRecord& record, int node_width) override;
-  void append_internet_rows(std::string& rows, const NodeRecord& record, int node_width) override;
+  void append_internet_rows(std::string& rows, const NodeRecord& record, int node_width,
+                            const InternetColumns& columns) override;
 };
 
 // The ANSI file of the goodbye screen (GOODBYE.ANS): colour sequences and the box style BOXTYPE
@@ -95,7 +117,8 @@ class AnsiEncoding : public BoxEncoding {
  private:
   // append_ansi_row, append_internet_ansi_rows, with the pieces put together once
   void append_row(std::string& rows, const NodeRecord& record, int node_width) override;
-  void append_internet_rows(std::string& rows, const NodeRecord& record, int node_width) override;
+  void append_internet_rows(std::string& rows, const NodeRecord& record, int node_width,
+                            const InternetColumns& columns) override;
 
   AnsiRowPieces pieces_;
   InternetRowPieces internet_pieces_;

@@ -20,14 +20,14 @@ constexpr std::array<std::array<const char*, kColumnWidths.size()>, kHeadingRows
     {nullptr, nullptr, nullptr, nullptr, "T", "2", "P", "2"},
 }};
 
-// The internet layout's headings: the address column says which of its entries are telnet
-// addresses and which are telephone numbers, so that a caller cannot take one for the other.
-constexpr std::array<std::array<const char*, kInternetColumnWidths.size()>, kHeadingRows>
-    kInternetHeadings = {{
-        {nullptr, "    Telnet Address:Port     ", nullptr},
-        {"        BBS System Name        ", "    (port 23 not shown)     ", "  Node Number  "},
-        {nullptr, "    or #Telephone Number    ", nullptr},
-    }};
+// The internet layout's headings, centred in columns as wide as the list needs: the address
+// column says which of its entries are telnet addresses and which are telephone numbers, so that
+// a caller cannot take one for the other. The longest needs kInternetAddressColumnMin.
+constexpr std::array<std::array<const char*, 3>, kHeadingRows> kInternetHeadings = {{
+    {nullptr, "Telnet Address:Port", nullptr},
+    {"BBS System Name", "(port 23 not shown)", "Node Number"},
+    {nullptr, "or #Telephone Number", nullptr},
+}};
 
 template <std::size_t kColumns>
 std::array<HeadingRow, kHeadingRows> heading_rows(
@@ -49,18 +49,29 @@ std::string date_line_text(std::string_view date) {
   return text;
 }
 
+std::string date_line_text(std::string_view date, std::int64_t page, std::int64_t page_count) {
+  std::string text = date_line_text(date);
+  text.insert(text.size() - 1,
+              ", page " + std::to_string(page) + " of " + std::to_string(page_count));
+  return text;
+}
+
 std::string credit_line() { return std::string("List by Vale ") + kProgramVersion + kMakersNotice; }
 
-ScreenText screen_text(const Settings& settings, std::string_view date) {
+ScreenText screen_text(const Settings& settings, std::string_view date,
+                       const InternetColumns& internet) {
   ScreenText text;
   text.intro1 = settings.intro1;
   text.bbs_name = settings.bbs_name;
   text.intro2 = settings.intro2;
   text.intro3 = settings.intro3;
+  text.date = std::string(date);
   text.date_line = date_line_text(date);
   text.layout = settings.layout;
   text.headings = settings.layout == Layout::kInternet ? heading_rows(kInternetHeadings)
                                                        : heading_rows(kHeadings);
+  text.internet = internet;
+  text.columns = column_widths(settings.layout, internet);
   text.credit = credit_line();
   text.disconnect_prompt = !settings.pause_code.empty();
   return text;

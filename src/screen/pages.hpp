@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "control/settings.hpp"
 #include "screen/encoding.hpp"
 
 namespace vale {
@@ -34,10 +35,18 @@ std::string_view page_directory(std::string_view name);
 // when `entry` is no page of `name`.
 std::int64_t page_number_of(std::string_view name, std::string_view entry);
 
-// Numbered pages of at most `page_rows` rows, each a whole screen of its own: the header, its
-// boards and the footer. A board is never split across two pages: a board that does not fit on
-// the page begun starts the next one, and a board of more rows than a page holds has a page of
-// its own (board_rows counts a board's rows).
+// Returns how many boards each page holds when boards of `rows` rows each (in list order, every
+// one at least 1) go on pages of at most `page_rows` rows: as few pages as hold whole boards (a
+// board of more rows than a page holds has a page of its own), and the rows spread over them as
+// evenly as whole boards allow: the least sum of the squares of the pages' rows, the earlier page
+// the fuller where two ways are equal. With R rows on N pages no page has fewer than R / N - 1
+// rows unless a taller board forces it. No boards give one page of none.
+// Requires: page_rows >= 1.
+std::vector<std::int64_t> even_pages(std::span<const std::uint16_t> rows, int page_rows);
+
+// Numbered pages, each a whole screen of its own: the header, its boards and the footer, the
+// boards of each page as a plan (even_pages) says. The date line of every page says which page it
+// is and how many there are: "(This list was last updated on December 24, 2026, page 3 of 23)".
 class PagedScreen : public ScreenEncoding {
  public:
   // Returns the encoding of page `page` (1 and up), its files created and empty; it outlives
@@ -45,12 +54,15 @@ class PagedScreen : public ScreenEncoding {
   using OpenPage = std::function<ScreenEncoding&(std::int64_t page)>;
 
   // Opens page 1 at once.
-  // Requires: page_rows >= 1; `settings` outlives the screen.
-  PagedScreen(const Settings& settings, int page_rows, OpenPage open_page);
+  explicit PagedScreen(OpenPage open_page);
+
+  // Sets the boards of each page, before the header. Without a plan every board goes on page 1;
+  // boards beyond the plan go on its last page.
+  void plan(std::vector<std::int64_t> boards_per_page);
 
   // The header of page 1, kept for every later page.
   void header(const ScreenText& text) override;
-  // Before a board that does not fit on the page begun: that page's footer, then the next page
+  // Before a board that the plan puts on the next page: that page's footer, then the next page
   // and its header.
   void board(const NodeRecord& record, int node_width) override;
   // The footer of the last page.
@@ -60,13 +72,15 @@ class PagedScreen : public ScreenEncoding {
   std::int64_t page_count() const { return page_number_; }
 
  private:
-  const Settings& settings_;
-  int page_rows_;
+  // The text of page `page_number_`: the date line with the page's number.
+  ScreenText page_text() const;
+
   OpenPage open_page_;
   ScreenEncoding* page_;
+  std::vector<std::int64_t> plan_;
   ScreenText text_;
   std::int64_t page_number_ = 1;
-  std::int64_t rows_on_page_ = 0;
+  std::int64_t boards_on_page_ = 0;
 };
 
 }  // namespace vale

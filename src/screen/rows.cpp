@@ -106,16 +106,17 @@ class RowWriter : public ByteWriter {
   std::string& row_;
 };
 
-// A column of a row, 15 characters at most, with room behind it for a short block to be read:
+// A column of a row, a node column at most, with room behind it for a short block to be read:
 // a run of the column starts at its last character at the latest, and the block read from there
 // stays inside `bytes`, so no copy reads past the column it copies from.
 struct Column {
-  std::array<char, kNodeColumnWidth + ByteWriter::kShortBlock> bytes{};
+  std::array<char, kInternetNodeColumnMax + ByteWriter::kShortBlock> bytes{};
   std::size_t size = 0;
 };
 static_assert(kPhoneWidth <= kNodeColumnWidth);
-static_assert(kNodeColumnWidth <= ByteWriter::kShortBlock, "a run is at most one short block");
-static_assert(kNodeColumnWidth - 1 + ByteWriter::kShortBlock <= sizeof(Column::bytes));
+static_assert(kInternetNodeColumnMax <= ByteWriter::kShortBlock,
+              "a run is at most one short block");
+static_assert(kInternetNodeColumnMax - 1 + ByteWriter::kShortBlock <= sizeof(Column::bytes));
 
 // Writes the `size` bytes at `text` with a colour sequence before the first and before every
 // byte whose class (dash or digit) differs from that of the one before it. With kShortRuns each
@@ -147,10 +148,11 @@ void put_class_coloured(ByteWriter& out, const Column& column, IsDash is_dash,
                           digit_colour);
 }
 
-// The 15-character node column: the trimmed node number, left-aligned in a block of `node_width`
-// characters, and that block centred in the column (the odd blank goes behind).
-void put_node_column(ByteWriter& out, std::string_view node_number, int node_width) {
-  const std::size_t column = kNodeColumnWidth;
+// The node column, 15 characters unless `column` says otherwise: the trimmed node number,
+// left-aligned in a block of `node_width` characters, and that block centred in the column (the
+// odd blank goes behind).
+void put_node_column(ByteWriter& out, std::string_view node_number, int node_width,
+                     std::size_t column = kNodeColumnWidth) {
   const std::size_t width = std::min(static_cast<std::size_t>(std::max(node_width, 0)), column);
   const std::size_t front = (column - width) / 2;
   out.blanks(front);
@@ -158,14 +160,15 @@ void put_node_column(ByteWriter& out, std::string_view node_number, int node_wid
   out.blanks(column - front - width);
 }
 
-// The node column of an ANSI row: put_node_column's 15 characters, a colour before each change
-// between digits and separators.
+// The node column of an ANSI row: put_node_column's characters, a colour before each change
+// between digits and separators. Requires: width <= kInternetNodeColumnMax.
 void put_coloured_node_column(ByteWriter& out, std::string_view node_number, int node_width,
-                              const RowPiece& dash_colour, const RowPiece& digit_colour) {
+                              const RowPiece& dash_colour, const RowPiece& digit_colour,
+                              std::size_t width = kNodeColumnWidth) {
   Column column;
-  column.size = kNodeColumnWidth;
+  column.size = width;
   ByteWriter column_out(column.bytes.data(), column.bytes.data() + column.bytes.size());
-  put_node_column(column_out, node_number, node_width);
+  put_node_column(column_out, node_number, node_width, width);
   put_class_coloured(out, column, is_node_dash, dash_colour, digit_colour);
 }
 
@@ -194,10 +197,19 @@ bool is_address_dash(char c) {
   return !letter_or_digit;
 }
 
-// The address cell of the internet layout: a blank and the piece padded to the column.
-void put_address_cell(ByteWriter& out, std::string_view piece) {
+// The address cell of the internet layout: a blank, the piece padded to the room of the column
+// and the blank before its border.
+void put_address_cell(ByteWriter& out, std::string_view piece, const InternetColumns& columns) {
   out.put(' ');
-  out.padded(piece, kInternetAddressWidth);
+  out.padded(piece, columns.address_room());
+  out.put(' ');
+}
+
+// The name cell of the internet layout after its leading blank: the name cut to the room of the
+// column, and the blank before its border.
+void put_name_cell(ByteWriter& out, std::string_view name, const InternetColumns& columns) {
+  out.padded(name, columns.name_room());
+  out.put(' ');
 }
 
 }  // namespace
@@ -274,19 +286,18 @@ InternetRowPieces::InternetRowPieces(const Settings& s)
       start(s.border_color + " " + ansi_box_style(s).vertical),
       name(std::string(" ") + s.name_color),
       separator(s.border_color + ansi_box_style(s).vertical),
-      blank_name(std::string(kInternetColumnWidths[0], ' ') + ansi_box_style(s).vertical),
-      blank_node(std::string(kNodeColumnWidth, ' ') + ansi_box_style(s).vertical),
+      vertical(ansi_box_style(s).vertical),
       address_dash(s.num_dash_color),
       address_digit(s.num_digit_color),
       node_dash(s.node_dash_color),
       node_digit(s.node_digit_color) {
   // A row holds its 79 characters, CR LF and at most the border and name colours in front, the
   // border colour of the verticals behind the three columns, and a class change at each character
-  // of the address and the node columns.
+  // of the address and the node columns, as wide as they can be.
   constexpr std::size_t kColumnVerticals = 3;
   constexpr std::size_t kSequences =
-      kColoursInFront + kColumnVerticals + kInternetColumnWidths[1] + kNodeColumnWidth;
-  static_assert(kSequences == 48);
+      kColoursInFront + kColumnVerticals + kInternetAddressColumnMax + kInternetNodeColumnMax;
+  static_assert(kSequences == 60);
   std::size_t longest = 0;
   for (const std::string* c : {&s.border_color, &s.name_color, &s.num_dash_color,
                                &s.num_digit_color, &s.node_dash_color, &s.node_digit_color}) {
@@ -298,10 +309,10 @@ InternetRowPieces::InternetRowPieces(const Settings& s)
 std::vector<std::string_view> address_pieces(std::string_view text, std::size_t width) {
   std::vector<std::string_view> pieces;
   while (text.size() > width) {
-    std::size_t cut = 0;       // after a "." or before a ":"
+    std::size_t cut = 0;       // after a "."
     std::size_t fallback = 0;  // after a "-"
     for (std::size_t i = 1; i <= width; ++i) {
-      if (text[i - 1] == '.' || text[i] == ':') cut = i;
+      if (text[i - 1] == '.') cut = i;
       if (text[i - 1] == '-') fallback = i;
     }
     if (cut == 0) cut = fallback != 0 ? fallback : width;
@@ -312,32 +323,34 @@ std::vector<std::string_view> address_pieces(std::string_view text, std::size_t 
   return pieces;
 }
 
-std::size_t board_rows(const Settings& settings, const NodeRecord& record) {
-  if (settings.layout != Layout::kInternet) return 1;
-  return address_pieces(address_text(record), kInternetAddressWidth).size();
+std::size_t internet_board_rows(const NodeRecord& record, const InternetColumns& columns) {
+  const std::string address = address_text(record);
+  if (address.size() <= columns.address_room()) return 1;
+  return address_pieces(address, columns.address_room()).size();
 }
 
-void append_internet_plain_rows(std::string& rows, const NodeRecord& record, int node_width) {
+void append_internet_plain_rows(std::string& rows, const NodeRecord& record, int node_width,
+                                const InternetColumns& columns) {
   const char v = box_style(kPlainBoxStyle).vertical;
   const std::string address = address_text(record);
-  const std::vector<std::string_view> pieces = address_pieces(address, kInternetAddressWidth);
+  const std::vector<std::string_view> pieces = address_pieces(address, columns.address_room());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     RowWriter out(rows, kBoxLineLength + kCrLf.size());
     out.put(' ');
     out.put(v);
     if (i == 0) {
       out.put(' ');
-      out.padded(record.name, kInternetNameWidth);
+      put_name_cell(out, record.name, columns);
     } else {
-      out.blanks(kInternetColumnWidths[0]);
+      out.blanks(columns.name);
     }
     out.put(v);
-    put_address_cell(out, pieces[i]);
+    put_address_cell(out, pieces[i], columns);
     out.put(v);
     if (i == 0) {
-      put_node_column(out, record.node_number, node_width);
+      put_node_column(out, record.node_number, node_width, columns.node);
     } else {
-      out.blanks(kNodeColumnWidth);
+      out.blanks(columns.node);
     }
     out.put(v);
     out.put(kCrLf);
@@ -345,30 +358,34 @@ void append_internet_plain_rows(std::string& rows, const NodeRecord& record, int
 }
 
 void append_internet_ansi_rows(std::string& rows, const InternetRowPieces& p,
-                               const NodeRecord& record, int node_width) {
+                               const NodeRecord& record, int node_width,
+                               const InternetColumns& columns) {
   const std::string address = address_text(record);
-  const std::vector<std::string_view> pieces = address_pieces(address, kInternetAddressWidth);
+  const std::vector<std::string_view> pieces = address_pieces(address, columns.address_room());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     RowWriter out(rows, p.room);
     out.put(p.start);
     if (i == 0) {
       out.put(p.name);
-      out.padded(record.name, kInternetNameWidth);
+      put_name_cell(out, record.name, columns);
       out.put(p.separator);
     } else {
-      out.put(p.blank_name);
+      out.blanks(columns.name);
+      out.put(p.vertical);
     }
-    std::array<char, kInternetAddressWidth + 1> cell;
+    std::array<char, kInternetAddressColumnMax> cell;
     ByteWriter cell_out(cell.data(), cell.data() + cell.size());
-    put_address_cell(cell_out, pieces[i]);
-    put_runs_coloured<false>(out, cell.data(), cell.size(), is_address_dash, p.address_dash,
+    put_address_cell(cell_out, pieces[i], columns);
+    put_runs_coloured<false>(out, cell.data(), columns.address, is_address_dash, p.address_dash,
                              p.address_digit);
     out.put(p.separator);
     if (i == 0) {
-      put_coloured_node_column(out, record.node_number, node_width, p.node_dash, p.node_digit);
+      put_coloured_node_column(out, record.node_number, node_width, p.node_dash, p.node_digit,
+                               columns.node);
       out.put(p.separator);
     } else {
-      out.put(p.blank_node);
+      out.blanks(columns.node);
+      out.put(p.vertical);
     }
     out.put(kCrLf);
   }

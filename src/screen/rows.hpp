@@ -12,6 +12,7 @@
 #include "nodelist/work_file.hpp"
 #include "platform/console.hpp"
 #include "screen/encoding.hpp"
+#include "screen/layout.hpp"
 
 namespace vale {
 
@@ -63,20 +64,22 @@ void append_ansi_row(std::string& row, const AnsiRowPieces& pieces, const NodeRe
                      int node_width);
 
 // Returns the pieces of an address text as the internet layout's address column shows them, one
-// per row, each at most `width` characters: a piece ends after a "." or before a ":" (else after
-// a "-", else at `width`), as late as it fits. An empty text gives one empty piece.
+// per row, each at most `width` characters: a piece ends after a "." (else after a "-", else at
+// `width`), as late as it fits, so that a ":port" stays with the last label of its host. Nothing
+// of the text is lost. An empty text gives one empty piece.
 // Requires: width > 0.
 std::vector<std::string_view> address_pieces(std::string_view text, std::size_t width);
 
-// Returns how many rows `record` takes on the screen of `settings`: 1 in the modem layout; in the
-// internet layout one per piece of its address (address_pieces), its continuation rows counted.
-// A page that holds whole boards counts a board by this number.
-std::size_t board_rows(const Settings& settings, const NodeRecord& record);
+// Returns how many rows `record` takes in the internet layout of `columns`: one per piece of its
+// address (address_pieces), its continuation rows counted. A page that holds whole boards counts
+// a board by this number.
+std::size_t internet_board_rows(const NodeRecord& record, const InternetColumns& columns);
 
-// Appends the plain rows of `record` in the internet layout (style 0) to `rows`, each with its
-// CR LF: the name, the first piece of the address and the node number, then a row for each
-// further piece of the address with blank name and node cells.
-void append_internet_plain_rows(std::string& rows, const NodeRecord& record, int node_width);
+// Appends the plain rows of `record` in the internet layout of `columns` (style 0) to `rows`,
+// each with its CR LF: the name, the first piece of the address and the node number, then a row
+// for each further piece of the address with blank name and node cells.
+void append_internet_plain_rows(std::string& rows, const NodeRecord& record, int node_width,
+                                const InternetColumns& columns);
 
 // The pieces of an internet-layout ANSI row that are the same in every row, put together once per
 // screen from the completed colours of the settings.
@@ -88,8 +91,7 @@ struct InternetRowPieces {
   RowPiece start;         // border colour, a blank and the vertical
   RowPiece name;          // a blank and the name colour
   RowPiece separator;     // border colour and the vertical
-  RowPiece blank_name;    // the name cell of a continuation row and its vertical
-  RowPiece blank_node;    // the node cell of a continuation row and its vertical
+  char vertical;          // the vertical behind a continuation row's blank cell
   RowPiece address_dash;  // the colours of an address's separators and its letters and digits
   RowPiece address_digit;
   RowPiece node_dash;  // the colours of the node number's separators and digits
@@ -97,10 +99,11 @@ struct InternetRowPieces {
   std::size_t room;  // the longest an ANSI row with its CR LF can be, and room for a block behind
 };
 
-// Appends the ANSI rows of `record` in the internet layout, in the chosen box style, each with its
-// CR LF: the plain rows with their colours, the address coloured class by class (letters and
-// digits, separators), a continuation row's blank cells in the border colour.
+// Appends the ANSI rows of `record` in the internet layout of `columns`, in the chosen box style,
+// each with its CR LF: the plain rows with their colours, the address coloured class by class
+// (letters and digits, separators), a continuation row's blank cells in the border colour.
 void append_internet_ansi_rows(std::string& rows, const InternetRowPieces& pieces,
-                               const NodeRecord& record, int node_width);
+                               const NodeRecord& record, int node_width,
+                               const InternetColumns& columns);
 
 }  // namespace vale

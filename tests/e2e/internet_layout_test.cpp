@@ -2,6 +2,7 @@
 // file, and the default layout's bytes kept for a control file without the new statements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,27 +67,39 @@ std::vector<IniSection> read_ini(const std::string& bytes) {
 }
 
 // The listing rows of a plain internet-layout screen as (name, address, node number), a row with
-// blank name and node cells joined to the address of the row before it.
+// blank name and node cells joined to the address of the row before it. The cells are where the
+// top line of the box puts its joints; every row is 79 characters with a blank before each border.
 struct Listed {
   std::string name, address, node;
 };
 std::vector<Listed> listed_boards(const std::string& plain) {
   std::vector<Listed> boards;
   int box_lines = 0;
+  std::vector<std::size_t> borders;
   for (const std::string& line : crlf_lines(plain)) {
     if (line.rfind(" +", 0) == 0) {
-      ++box_lines;
+      if (++box_lines == 1) {
+        for (std::size_t at = 1; at < line.size(); ++at) {
+          if (line[at] == '+') borders.push_back(at);
+        }
+      }
+      EXPECT_EQ(line.size(), 79u) << line;
       continue;
     }
     if (box_lines != 2 || line.rfind(" |", 0) != 0) continue;
     EXPECT_EQ(line.size(), 79u) << line;
-    auto cell = [&](std::size_t from, std::size_t width) {
-      std::string c = line.substr(from, width);
+    EXPECT_EQ(borders.size(), 4u);
+    if (borders.size() != 4 || line.size() != 79) continue;
+    auto cell = [&](std::size_t column) {
+      const std::size_t from = borders[column] + 1, to = borders[column + 1];
+      EXPECT_EQ(line[to], '|') << line;
+      EXPECT_EQ(line[to - 1], ' ') << "a blank before the border: " << line;
+      std::string c = line.substr(from, to - from);
       c.erase(c.find_last_not_of(' ') + 1);
       return c.substr(c.find_first_not_of(' ') == std::string::npos ? c.size()
                                                                     : c.find_first_not_of(' '));
     };
-    Listed b{cell(3, 30), cell(35, 27), cell(63, 15)};
+    Listed b{cell(0), cell(1), cell(2)};
     if (b.name.empty() && b.node.empty() && !boards.empty()) {
       boards.back().address += b.address;
     } else {
@@ -94,6 +107,25 @@ std::vector<Listed> listed_boards(const std::string& plain) {
     }
   }
   return boards;
+}
+
+// The address cells of a plain internet-layout screen, continuation rows included: each cell's
+// text between its border and the blank before the next border.
+std::vector<std::string> address_cells(const std::string& plain) {
+  std::vector<std::string> cells;
+  int box_lines = 0;
+  std::size_t from = 0, to = 0;
+  for (const std::string& line : crlf_lines(plain)) {
+    if (line.rfind(" +", 0) == 0) {
+      if (++box_lines == 1) {
+        from = line.find('+', 2) + 1;
+        to = line.find('+', from);
+      }
+      continue;
+    }
+    if (box_lines == 2 && line.rfind(" |", 0) == 0) cells.push_back(line.substr(from, to - from));
+  }
+  return cells;
 }
 
 class InternetLayoutTest : public testing::RunFixture {};
@@ -120,7 +152,7 @@ TEST_F(InternetLayoutTest, TqwnetByteForByteWithItsDialingDirectory) {
   const std::vector<std::string> rows = rows_of(console());
   ASSERT_GE(rows.size(), 9u);
   EXPECT_EQ(rows[6], "Filtering out 16 boards without a telnet address or telephone number...");
-  EXPECT_EQ(rows[7], "Filtering out duplicate telephone numbers...");
+  EXPECT_EQ(rows[7], "Filtering out duplicate addresses...");
   EXPECT_EQ(rows[8], "Formatting...");
 
   // Nets 1337:1 to 1337:3 list 149 boards, every one by its telnet address, all distinct.
@@ -132,7 +164,9 @@ TEST_F(InternetLayoutTest, TqwnetByteForByteWithItsDialingDirectory) {
     EXPECT_TRUE(address_of_node.emplace(b.node, b.address).second) << b.node;
   }
   EXPECT_EQ(boards.front().address, "bbs.erb.pw");
-  EXPECT_EQ(address_of_node["1337:1/105"], "technoir.panthermodern.net:723");  // continued
+  // The longest address, on one row.
+  EXPECT_EQ(address_of_node["1337:1/105"], "technoir.panthermodern.net:723");
+  EXPECT_EQ(address_cells(plain).size(), boards.size()) << "no continuation row";
 
   // The dialing directory: one section per listed board, in screen order, with its address.
   const std::vector<IniSection> sections = read_ini(file_bytes("SYNCTERM.LST"));
@@ -147,10 +181,13 @@ TEST_F(InternetLayoutTest, TqwnetByteForByteWithItsDialingDirectory) {
     EXPECT_EQ(keys["Address"], b.address.substr(0, colon)) << s.name;
     EXPECT_EQ(keys["Port"], colon == std::string::npos ? "23" : b.address.substr(colon + 1))
         << s.name;
-    // The name is the listed one, cut where a node number must fit into 30 bytes behind it.
+    // The name is the listed one, cut where a node number must fit into 30 bytes behind it; the
+    // screen cuts it to its name column.
     EXPECT_LE(s.name.size(), 30u) << s.name;
+    EXPECT_LE(b.name.size(), 24u) << b.name;
     const std::string name_part = s.name.substr(0, s.name.find(" (1337:"));
-    EXPECT_EQ(b.name.substr(0, name_part.size()), name_part) << s.name;
+    const std::size_t common = std::min(name_part.size(), b.name.size());
+    EXPECT_EQ(b.name.substr(0, common), name_part.substr(0, common)) << s.name;
   }
   EXPECT_EQ(sections[0].name, "The Quantum Wormhole");
   std::vector<std::string> wincor;
@@ -174,6 +211,93 @@ TEST_F(InternetLayoutTest, Nodelist122ByteForByte) {
   for (const Listed& b : boards) telnet += b.address.front() != '#';
   EXPECT_EQ(telnet, 18u);
   EXPECT_EQ(read_ini(file_bytes("SYNCTERM.LST")).size(), telnet);
+}
+
+// The real lists of day 233 and day 360 in the internet layout: the columns fit their longest
+// addresses, so every address is whole on one row, a port always with its host, every line of the
+// box 79 columns with a blank before every border; in pages of 7 rows with PAUSE ON, pages of 6
+// or 7 rows that say which page they are, and the warning that such a page is 26 lines.
+TEST_F(InternetLayoutTest, RealListsWholeAddressesOnEvenPages) {
+  struct Case {
+    const char* list;
+    std::size_t boards;
+    std::vector<std::string> box_top;  // the top line, the headings and the separator
+    std::string longest_row;
+    std::size_t pages_of_seven, pages_of_six;
+  };
+  const std::vector<std::string> kBoxTop = {
+      " +--------------------------+---------------------------------+---------------+",
+      " |                          |       Telnet Address:Port       |               |",
+      " |     BBS System Name      |       (port 23 not shown)       |  Node Number  |",
+      " |                          |      or #Telephone Number       |               |",
+      " +--------------------------+---------------------------------+---------------+"};
+  const Case kCases[] = {
+      {"TQWNET.233", 149, kBoxTop,
+       " | Uncomfortable Business   | bbs.uncomfortable.business:6423 |  1337:3/198   |", 17, 5},
+      {"TQWNET.360", 128, kBoxTop,
+       " | Uncomfortable Business   | bbs.uncomfortable.business:6423 |  1337:3/198   |", 14, 5},
+  };
+  for (const Case& c : kCases) {
+    dir.write(c.list, real_data(std::string("tqwnet/tqwnet.") + (c.list + 7)));
+    const std::string control = std::string("LAYOUT INTERNET\r\nNODUPE\r\nNODELIST FTSC ") +
+                                c.list + " 1337:1 1337:2 1337:3\r\n";
+    write_control(control);
+    ASSERT_EQ(run(), 0) << console();
+    const std::string plain = file_bytes("GOODBYE.ASC");
+    const std::vector<std::string> lines = crlf_lines(plain);
+    ASSERT_GT(lines.size(), 15u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 10, lines.begin() + 15), c.box_top)
+        << c.list;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.longest_row), lines.end()) << c.list;
+    const std::vector<Listed> boards = listed_boards(plain);
+    EXPECT_EQ(boards.size(), c.boards) << c.list;
+    const std::vector<std::string> cells = address_cells(plain);
+    EXPECT_EQ(cells.size(), c.boards) << c.list << ": no continuation row";
+    for (const std::string& cell : cells) {
+      EXPECT_EQ(cell.substr(0, 1), " ") << cell;
+      EXPECT_NE(cell.substr(1, 1), ":") << "a port without its host: " << cell;
+      EXPECT_NE(cell.substr(1, 1), " ") << "an empty address cell: " << cell;
+    }
+    EXPECT_EQ(console().find("Filtering out duplicate telephone numbers"), std::string::npos);
+
+    write_control(control + "PAGEROWS 7\r\nPAUSE ON\r\n");
+    ASSERT_EQ(run(), 0) << console();
+    const std::vector<std::string> rows = rows_of(console());
+    EXPECT_EQ(std::count(rows.begin(), rows.end(),
+                         "Warning: pages of 7 rows are 26 lines with PAUSE ON; an 80 x 25 screen "
+                         "shows 25."),
+              1)
+        << console();
+    const std::size_t pages = c.pages_of_seven + c.pages_of_six;
+    std::size_t sevens = 0, sixes = 0;
+    std::vector<Listed> paged;
+    for (std::size_t page = 1; page <= pages; ++page) {
+      const std::string bytes = file_bytes("GOODBYE" + std::to_string(page) + ".ASC");
+      const std::vector<std::string> page_lines = crlf_lines(bytes);
+      const std::vector<Listed> on_page = listed_boards(bytes);
+      sevens += on_page.size() == 7;
+      sixes += on_page.size() == 6;
+      EXPECT_EQ(page_lines.size(), 15 + on_page.size() + 4) << page;
+      ASSERT_GT(page_lines.size(), 15u);
+      EXPECT_EQ(std::vector<std::string>(page_lines.begin() + 10, page_lines.begin() + 15),
+                c.box_top)
+          << "the same box on every page";
+      const std::string date = "(This list was last updated on March 07, 1992, page " +
+                               std::to_string(page) + " of " + std::to_string(pages) + ")";
+      EXPECT_EQ(page_lines[8], std::string(page < 10 ? 10 : 9, ' ') + date) << page;
+      EXPECT_NE(file_bytes("GOODBYE" + std::to_string(page) + ".ANS").find(date), std::string::npos)
+          << page;
+      paged.insert(paged.end(), on_page.begin(), on_page.end());
+    }
+    EXPECT_EQ(sevens, c.pages_of_seven) << c.list;
+    EXPECT_EQ(sixes, c.pages_of_six) << c.list;
+    EXPECT_FALSE(dir.exists("GOODBYE" + std::to_string(pages + 1) + ".ASC")) << c.list;
+    ASSERT_EQ(paged.size(), boards.size()) << c.list;
+    for (std::size_t b = 0; b < boards.size(); ++b) {
+      EXPECT_EQ(paged[b].node, boards[b].node) << b;
+      EXPECT_EQ(paged[b].address, boards[b].address) << b;
+    }
+  }
 }
 
 TEST_F(InternetLayoutTest, DialingDirectoryInTheModemLayout) {

@@ -88,28 +88,11 @@ class PagesRunTest : public ::testing::Test {
   std::vector<std::string> single_plain, single_ansi;
 };
 
-// The boards of a single screen's listing rows, as the number of rows each takes: a row whose
-// name and node cells are blank continues the board before it (a long address in the internet
-// layout).
-std::vector<std::size_t> boards_of(const std::vector<std::string>& plain_rows) {
-  std::vector<std::size_t> boards;
-  for (const std::string& row : plain_rows) {
-    const bool continuation =
-        row.compare(0, 34, " |" + std::string(31, ' ') + "|") == 0 &&
-        row.compare(row.size() - 17, 17, "|" + std::string(15, ' ') + "|") == 0;
-    if (continuation && !boards.empty()) {
-      ++boards.back();
-    } else {
-      boards.push_back(1);
-    }
-  }
-  return boards;
-}
-
-// Each page is the header of the single screen, its next boards (whole boards, at most 7 rows,
-// as many as fit) and its footer, in both files; together the pages list every board once, in
-// the order of the list. A dialing directory stays one file of the whole list.
-TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
+// Each page is the header of the single screen with its page number in the date line, its next
+// boards (whole boards, at most 7 rows, spread evenly: 6 or 7 a page) and the footer, in both
+// files; together the pages list every board once, in the order of the list. A dialing directory
+// stays one file of the whole list.
+TEST_F(PagesRunTest, TheRealListInEvenPagesOfSevenRows) {
   struct Case {
     const char* name;
     std::string control;
@@ -118,10 +101,14 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
     PageName plain_page;  // the names of the pages
     PageName ansi_page;
     std::size_t footer_lines;
-    std::size_t boards;
-    std::size_t pages;
+    std::vector<std::size_t> rows;  // of each page
     std::vector<std::string> other_files;
+    const char* warning;  // the row after the control file's gauge; null: none
   };
+  std::vector<std::size_t> modem(21, 7);  // 165 boards
+  modem.insert(modem.end(), 3, 6);
+  std::vector<std::size_t> internet(17, 7);  // 149 boards, every address on one row
+  internet.insert(internet.end(), 5, 6);
   const Case kCases[] = {
       {"default names",
        kThreeNets + "ASCIIOUTPUT GOODBYE#.ASC\r\nANSIOUTPUT GOODBYE.ANS\r\n",
@@ -130,9 +117,9 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
        {"GOODBYE", ".ASC"},
        {"GOODBYE", ".ANS"},
        kFooterLines,
-       165,
-       24,
-       {}},  // 23 pages of 7 and one of 4
+       modem,
+       {},
+       nullptr},
       {"numbered names, pause, box style 1",
        kThreeNets + "BOXTYPE 1\r\nPAUSE ON\r\nASCIIOUTPUT OTHRBBS#.ASC\r\n"
                     "ANSIOUTPUT OTHRBBS#.ANS\r\n",
@@ -141,10 +128,9 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
        {"OTHRBBS", ".ASC"},
        {"OTHRBBS", ".ANS"},
        kFooterLines + 1,
-       165,
-       24,
-       {}},
-      // 149 boards in 154 rows: five addresses take a second row.
+       modem,
+       {},
+       "Warning: pages of 7 rows are 26 lines with PAUSE ON; an 80 x 25 screen shows 25."},
       {"internet layout",
        kThreeNets + "LAYOUT INTERNET\r\nNODUPE\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n",
        "GOODBYE.ASC",
@@ -152,21 +138,20 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
        {"GOODBYE", ".ASC"},
        {"GOODBYE", ".ANS"},
        kFooterLines,
-       149,
-       23,
-       {"SYNCTERM.LST"}},
+       internet,
+       {"SYNCTERM.LST"},
+       nullptr},
   };
   for (const Case& c : kCases) {
     single_screen(c.control, c.plain_name, c.ansi_name);
-    const std::vector<std::size_t> boards =
-        boards_of(slice(single_plain, kHeaderLines, single_plain.size() - c.footer_lines));
-    ASSERT_EQ(boards.size(), c.boards) << c.name;
+    const std::size_t single_rows = single_plain.size() - kHeaderLines - c.footer_lines;
     const std::map<std::string, std::string> before = snapshot();
 
     ASSERT_EQ(run(c.control + "PAGEROWS 7\r\n"), 0) << c.name << output;
+    const std::size_t pages = c.rows.size();
     std::vector<std::string> expected_names{c.plain_name, c.ansi_name, "TQWNET.233", "VALE.CTL"};
     expected_names.insert(expected_names.end(), c.other_files.begin(), c.other_files.end());
-    for (std::size_t page = 1; page <= c.pages; ++page) {
+    for (std::size_t page = 1; page <= pages; ++page) {
       expected_names.push_back(c.plain_page.of(page));
       expected_names.push_back(c.ansi_page.of(page));
     }
@@ -181,25 +166,24 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
       EXPECT_EQ(dir.read(name), before.at(name)) << c.name;
     }
 
-    std::size_t next_board = 0;
     std::size_t next_row = 0;
-    for (std::size_t page = 1; page <= c.pages; ++page) {
+    for (std::size_t page = 1; page <= pages; ++page) {
       const std::vector<std::string> plain = page_lines(dir.read(c.plain_page.of(page)));
       const std::vector<std::string> ansi = page_lines(dir.read(c.ansi_page.of(page)));
-      std::size_t rows = 0;
-      while (next_board < boards.size() && rows + boards[next_board] <= 7) {
-        rows += boards[next_board++];
-      }
-      ASSERT_GT(rows, 0u) << c.name << " " << page;
+      const std::size_t rows = c.rows[page - 1];
       ASSERT_EQ(plain.size(), kHeaderLines + rows + c.footer_lines) << c.name << " " << page;
       // A caller's 25 lines, 26 with the disconnect prompt.
-      if (rows == 7) {
-        EXPECT_EQ(plain.size(), 22 + c.footer_lines) << c.name << " " << page;
-      }
+      EXPECT_LE(plain.size(), 25 + c.footer_lines - kFooterLines) << c.name << " " << page;
+      const std::string date_line = std::string(9, ' ') +
+                                    "(This list was last updated on August 21, 2026, page " +
+                                    std::to_string(page) + " of " + std::to_string(pages) + ")";
+      EXPECT_EQ(plain[8], date_line) << c.name;
       for (const auto& [single, paged] :
            {std::pair{&single_plain, &plain}, std::pair{&single_ansi, &ansi}}) {
         ASSERT_EQ(paged->size(), plain.size()) << c.name << " " << page;  // line for line twins
-        EXPECT_EQ(slice(*paged, 0, kHeaderLines), slice(*single, 0, kHeaderLines)) << page;
+        EXPECT_NE(paged->at(8).find(date_line), std::string::npos) << c.name << " " << page;
+        EXPECT_EQ(slice(*paged, 0, 8), slice(*single, 0, 8)) << page;
+        EXPECT_EQ(slice(*paged, 9, kHeaderLines), slice(*single, 9, kHeaderLines)) << page;
         EXPECT_EQ(slice(*paged, kHeaderLines, kHeaderLines + rows),
                   slice(*single, kHeaderLines + next_row, kHeaderLines + next_row + rows))
             << c.name << " " << page;
@@ -209,7 +193,7 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
       }
       next_row += rows;
     }
-    EXPECT_EQ(next_board, boards.size()) << c.name;
+    EXPECT_EQ(next_row, single_rows) << c.name;
 
     const std::vector<std::string> console = rows_of(output);
     EXPECT_EQ(std::count_if(console.begin(), console.end(),
@@ -218,10 +202,21 @@ TEST_F(PagesRunTest, TheRealListInPagesOfSevenRows) {
                             }),
               1)
         << c.name;
+    const auto after_control = std::find_if(
+        console.begin(), console.end(),
+        [](const std::string& row) { return trimmed_label(row) == "Reading Control File"; });
+    ASSERT_NE(after_control, console.end());
+    ASSERT_NE(after_control + 1, console.end());
+    if (c.warning != nullptr) {
+      EXPECT_EQ(*(after_control + 1), c.warning) << output;
+      EXPECT_EQ(std::count(console.begin(), console.end(), std::string(c.warning)), 1) << output;
+    } else {
+      EXPECT_EQ(output.find("Warning: pages"), std::string::npos) << output;
+    }
     ASSERT_GE(console.size(), 5u);
     EXPECT_EQ(trimmed_label(console[console.size() - 5]), "Writing Output Files") << output;
     EXPECT_EQ(console[console.size() - 4],
-              "Wrote " + std::to_string(c.pages) + " pages of at most 7 rows.")
+              "Wrote " + std::to_string(pages) + " pages of at most 7 rows.")
         << output;
     EXPECT_EQ(console[console.size() - 3], "") << output;
     std::filesystem::remove_all(dir.path());

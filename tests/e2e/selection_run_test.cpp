@@ -84,10 +84,9 @@ TEST_F(SelectionRunTest, AMistypedNetKeepsEveryEarlierFile) {
               kNoBoardReport)},
       {"the internet layout", internet + "NODELIST FTSC TQWNET\\TQWNET.233 1337:1\r\n",
        internet + "NODELIST FTSC TQWNET\\TQWNET.233 1337:9\r\n",
+       // No row for the boards without an address when there are none.
        joined({"Compiling TQWNET.233/1", "Warning: 1337:9 selects nothing in TQWNET\\TQWNET.233."},
-              joined({kNoBoardReport[0], "",
-                      "Filtering out 0 boards without a telnet address or telephone number..."},
-                     Rows(kNoBoardReport.begin() + 2, kNoBoardReport.end())))},
+              kNoBoardReport)},
       {"pages with NODUPE and EXCLUDE",
        "PAGEROWS 7\r\nNODUPE\r\nEXCLUDE 1337:1/101\r\n"
        "NODELIST FTSC TQWNET\\TQWNET.233 1337:1 1337:2\r\n",

@@ -91,44 +91,118 @@ TEST(PageNameTest, PagesOfAnEarlierRunAreFoundByTheirNumber) {
   }
 }
 
-// What a page was handed, in order: "header", each board's name, "footer".
+// What a page was handed, in order: "header" with its date line, each board's name, "footer"
+// with its date line.
 class RecordedPage : public ScreenEncoding {
  public:
-  void header(const ScreenText&) override { parts.push_back("header"); }
+  void header(const ScreenText& text) override { parts.push_back("header " + text.date_line); }
   void board(const NodeRecord& record, int) override { parts.emplace_back(trimmed(record.name)); }
-  void footer(const ScreenText&) override { parts.push_back("footer"); }
+  void footer(const ScreenText& text) override { parts.push_back("footer " + text.date_line); }
 
   std::vector<std::string> parts;
 };
 
-// A board of the internet layout whose telnet address takes `rows` rows: pieces of 27
-// characters, each ending in a ".".
-NodeRecord board_of_rows(const std::string& name, int rows) {
-  NodeRecord r = board(name, "Unpublished", "1:1/1", "9600", false, false, false, false);
-  r.address_kind = AddressKind::kTelnet;
-  for (int row = 1; row < rows; ++row) r.address += std::string(26, 'a') + ".";
-  r.address += "bbs";
-  return r;
+std::vector<std::int64_t> pages_of(const std::vector<std::uint16_t>& rows, int page_rows) {
+  return even_pages(rows, page_rows);
+}
+
+std::vector<std::uint16_t> ones(std::size_t count) { return std::vector<std::uint16_t>(count, 1); }
+
+TEST(EvenPagesTest, TheLeastPagesTheirRowsSpreadEvenly) {
+  struct Case {
+    const char* name;
+    int page_rows;
+    std::vector<std::uint16_t> rows;
+    std::vector<std::int64_t> boards_per_page;
+  };
+  std::vector<std::int64_t> tqwnet_modem(21, 7);  // 165 boards: 21 pages of 7, 3 of 6
+  tqwnet_modem.insert(tqwnet_modem.end(), 3, 6);
+  std::vector<std::int64_t> tqwnet_internet(17, 7);  // 149 boards: 17 pages of 7, 5 of 6
+  tqwnet_internet.insert(tqwnet_internet.end(), 5, 6);
+  const Case kCases[] = {
+      {"seven a page would leave two on the last", 7, ones(16), {6, 5, 5}},
+      {"one short of full pages", 7, ones(22), {6, 6, 5, 5}},
+      {"exactly full", 2, ones(4), {2, 2}},
+      {"one a page", 1, ones(3), {1, 1, 1}},
+      {"all on one", 1000, ones(3), {3}},
+      {"165 boards of one row", 7, ones(165), tqwnet_modem},
+      {"149 boards of one row", 7, ones(149), tqwnet_internet},
+      {"a board of two rows goes on to the next page", 3, {1, 1, 2, 1}, {2, 2}},
+      {"equal ways: the earlier page the fuller", 4, {2, 2, 2}, {2, 1}},
+      {"two-row boards spread", 7, {1, 2, 1, 1, 2, 1, 1, 1, 2, 1}, {5, 5}},
+      {"two-row boards on three pages", 7, {2, 2, 2, 2, 2, 2, 2, 2}, {3, 3, 2}},
+      {"a board longer than a page has its own", 2, {1, 3, 1}, {1, 1, 1}},
+      {"a long board first", 1, {2, 1}, {1, 1}},
+      {"a tall board forces a short last page", 7, {1, 1, 1, 1, 1, 1, 1, 9, 1}, {7, 1, 1}},
+      {"no boards", 7, {}, {0}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(pages_of(c.rows, c.page_rows), c.boards_per_page) << c.name;
+  }
+}
+
+// On lists of boards of one or two rows: every board once, in order; no page over the rows
+// unless it holds one board; as few pages as filling each page as far as it goes gives; no page
+// shorter than R / N - 1 rows.
+TEST(EvenPagesTest, EvenOnListsOfOneAndTwoRowBoards) {
+  std::uint32_t seed = 24;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int trial = 0; trial < 2000; ++trial) {
+    const int page_rows = 2 + static_cast<int>(next() % 11);
+    std::vector<std::uint16_t> rows(1 + next() % 120);
+    for (std::uint16_t& r : rows) r = next() % 5 == 0 ? 2 : 1;
+    const std::vector<std::int64_t> plan = even_pages(rows, page_rows);
+    std::int64_t total = 0;
+    for (std::uint16_t r : rows) total += r;
+    std::int64_t filled = 0, greedy_pages = 1;
+    for (std::uint16_t r : rows) {
+      if (filled > 0 && filled + r > page_rows) ++greedy_pages, filled = 0;
+      filled += r;
+    }
+    ASSERT_EQ(static_cast<std::int64_t>(plan.size()), greedy_pages) << trial;
+    const std::int64_t least = total / greedy_pages - 1;
+    std::size_t board = 0;
+    for (std::int64_t on_page : plan) {
+      ASSERT_GE(on_page, 1) << trial;
+      std::int64_t page = 0;
+      for (std::int64_t b = 0; b < on_page; ++b) page += rows.at(board++);
+      EXPECT_TRUE(page <= page_rows || on_page == 1) << trial;
+      EXPECT_GE(page, least) << trial << " rows " << total << " pages " << plan.size();
+    }
+    EXPECT_EQ(board, rows.size()) << trial;
+  }
+}
+
+// Many pages of large pages stay quick: the choices of each page lie within one page's boards.
+TEST(EvenPagesTest, ALongListOfLongPages) {
+  std::vector<std::uint16_t> rows = ones(100'000);
+  for (std::size_t i = 0; i < rows.size(); i += 7) rows[i] = 2;
+  const std::vector<std::int64_t> plan = even_pages(rows, 1000);
+  EXPECT_EQ(plan.size(), 115u);
+  std::int64_t boards = 0;
+  for (std::int64_t on_page : plan) boards += on_page;
+  EXPECT_EQ(boards, 100'000);
 }
 
 class PagedScreenTest : public ScreenFixture {
  protected:
-  // Hands the boards through a PagedScreen of `page_rows` rows; returns what each page was
-  // handed.
-  std::vector<std::vector<std::string>> write_pages(int page_rows,
-                                                    const std::vector<NodeRecord>& boards) {
-    settings = init_settings();
-    settings.layout = Layout::kInternet;
+  // Hands the boards through a PagedScreen of the plan `boards_per_page`; returns what each page
+  // was handed.
+  std::vector<std::vector<std::string>> write_pages(std::vector<std::int64_t> boards_per_page,
+                                                    const std::vector<std::string>& names) {
     std::deque<RecordedPage> pages;
     std::vector<std::int64_t> opened;
-    PagedScreen screen(settings, page_rows, [&](std::int64_t page) -> ScreenEncoding& {
+    PagedScreen screen([&](std::int64_t page) -> ScreenEncoding& {
       opened.push_back(page);
       return pages.emplace_back();
     });
     EXPECT_EQ(opened, std::vector<std::int64_t>{1}) << "page 1 is made at once";
-    const ScreenText text = screen_text(settings, date);
+    screen.plan(std::move(boards_per_page));
+    const ScreenText text = screen_text(settings, "12-24-2026");
     screen.header(text);
-    for (const NodeRecord& b : boards) screen.board(b, 5);
+    for (const std::string& name : names) {
+      screen.board(board(name, "", "1:1/1", "9600", false, false, false, false), 5);
+    }
     screen.footer(text);
     page_count = screen.page_count();
     std::vector<std::int64_t> numbers;
@@ -142,45 +216,38 @@ class PagedScreenTest : public ScreenFixture {
   std::int64_t page_count = 0;
 };
 
-TEST_F(PagedScreenTest, WholeBoardsOnPagesOfAtMostTheRows) {
+TEST_F(PagedScreenTest, TheBoardsOfEachPageAsPlannedEachPageNumbered) {
   struct Case {
     const char* name;
-    int page_rows;
-    std::vector<int> board_rows;
+    std::vector<std::int64_t> plan;
+    std::vector<std::string> boards;
     std::vector<std::vector<std::string>> pages;
   };
-  const std::string H = "header", F = "footer";
+  auto h = [](int page, int of) {
+    return "header (This list was last updated on December 24, 2026, page " + std::to_string(page) +
+           " of " + std::to_string(of) + ")";
+  };
+  auto f = [](int page, int of) {
+    return "footer (This list was last updated on December 24, 2026, page " + std::to_string(page) +
+           " of " + std::to_string(of) + ")";
+  };
   const Case kCases[] = {
-      {"seven a page",
-       7,
-       std::vector<int>(16, 1),
-       {{H, "0", "1", "2", "3", "4", "5", "6", F},
-        {H, "7", "8", "9", "10", "11", "12", "13", F},
-        {H, "14", "15", F}}},
-      {"exactly full", 2, {1, 1, 1, 1}, {{H, "0", "1", F}, {H, "2", "3", F}}},
-      {"one a page", 1, {1, 1, 1}, {{H, "0", F}, {H, "1", F}, {H, "2", F}}},
-      {"all on one", 1000, {1, 1, 1}, {{H, "0", "1", "2", F}}},
-      {"a board of two rows goes on to the next page",
-       3,
-       {1, 1, 2, 1},
-       {{H, "0", "1", F}, {H, "2", "3", F}}},
-      {"continuation rows fill a page", 4, {2, 2, 2}, {{H, "0", "1", F}, {H, "2", F}}},
-      {"a board longer than a page has its own",
-       2,
-       {1, 3, 1},
-       {{H, "0", F}, {H, "1", F}, {H, "2", F}}},
-      {"a long board first", 1, {2, 1}, {{H, "0", F}, {H, "1", F}}},
-      {"no boards", 7, {}, {{H, F}}},
+      {"three pages",
+       {3, 2, 2},
+       {"a", "b", "c", "d", "e", "f", "g"},
+       {{h(1, 3), "a", "b", "c", f(1, 3)},
+        {h(2, 3), "d", "e", f(2, 3)},
+        {h(3, 3), "f", "g", f(3, 3)}}},
+      {"one page", {2}, {"a", "b"}, {{h(1, 1), "a", "b", f(1, 1)}}},
+      {"no boards", {0}, {}, {{h(1, 1), f(1, 1)}}},
+      {"boards beyond the plan go on its last page",
+       {1, 1},
+       {"a", "b", "c"},
+       {{h(1, 2), "a", f(1, 2)}, {h(2, 2), "b", "c", f(2, 2)}}},
+      {"without a plan every board on page 1", {}, {"a", "b"}, {{h(1, 1), "a", "b", f(1, 1)}}},
   };
   for (const Case& c : kCases) {
-    std::vector<NodeRecord> boards;
-    for (std::size_t b = 0; b < c.board_rows.size(); ++b) {
-      boards.push_back(board_of_rows(std::to_string(b), c.board_rows[b]));
-      Settings internet = init_settings();
-      internet.layout = Layout::kInternet;
-      ASSERT_EQ(board_rows(internet, boards.back()), static_cast<std::size_t>(c.board_rows[b]));
-    }
-    EXPECT_EQ(write_pages(c.page_rows, boards), c.pages) << c.name;
+    EXPECT_EQ(write_pages(c.plan, c.boards), c.pages) << c.name;
     EXPECT_EQ(page_count, static_cast<std::int64_t>(c.pages.size())) << c.name;
   }
 }
@@ -199,11 +266,12 @@ TEST_F(PagedScreenTest, EachPageIsTheScreenOfItsBoards) {
   {
     OutputSet outputs(files);
     std::deque<ScreenPair> pages;
-    PagedScreen screen(settings, 2, [&](std::int64_t page) -> ScreenEncoding& {
+    PagedScreen screen([&](std::int64_t page) -> ScreenEncoding& {
       const std::string n = std::to_string(page);
       return pages.emplace_back(settings, outputs.add("P" + n + ".ASC"),
                                 outputs.add("P" + n + ".ANS"));
     });
+    screen.plan({2, 2, 1});
     const ScreenText text = screen_text(settings, date);
     screen.header(text);
     for (const NodeRecord& b : all) screen.board(b, 8);
@@ -224,6 +292,17 @@ TEST_F(PagedScreenTest, EachPageIsTheScreenOfItsBoards) {
     settings.background_color = ";44m";
     records = on_page[p];
     write_screen();
+    // But for the date line, which says which page it is, centred as every line of the header.
+    const std::string single_date =
+        std::string(17, ' ') + "(This list was last updated on March 07, 1992)";
+    const std::string page_date = std::string(10, ' ') +
+                                  "(This list was last updated on March 07, 1992, page " +
+                                  std::to_string(p + 1) + " of 3)";
+    for (std::string* screen : {&plain, &ansi}) {
+      const std::size_t at = screen->find(single_date);
+      ASSERT_NE(at, std::string::npos);
+      screen->replace(at, single_date.size(), page_date);
+    }
     EXPECT_EQ(plain_page, plain) << "page " << p + 1;
     EXPECT_EQ(ansi_page, ansi) << "page " << p + 1;
   }

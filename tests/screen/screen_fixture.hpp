@@ -19,6 +19,7 @@
 #include "platform/file_system.hpp"
 #include "platform/output_set.hpp"
 #include "screen/encoding.hpp"
+#include "screen/list_shape.hpp"
 #include "screen/rows.hpp"
 #include "screen/screen_pair.hpp"
 #include "support/scratch.hpp"
@@ -44,7 +45,7 @@ inline NodeRecord board(const std::string& name, const std::string& phone,
 
 class ScreenFixture : public ::testing::Test {
  protected:
-  // Writes the whole screen for `records` as the run does (header, formatting pass, rows,
+  // Writes the whole screen for `records` as the run does (formatting pass, header, rows,
   // footer) with the colours of `settings` completed, commits both files and reads them back
   // into `plain`, `ansi` and their lines.
   void write_screen() {
@@ -56,9 +57,13 @@ class ScreenFixture : public ::testing::Test {
       WorkFile work(files, kWorkFileName);
       if (settings.needs_addresses()) work.set_record_size(kLongRecordSize);
       for (const NodeRecord& r : records) work.append(r);
-      const ScreenText text = screen_text(completed, date);
-      screen.header(text);
       node_width = formatting_pass(console, work);
+      // The internet layout's columns fit the list, as in a run.
+      const ScreenText text =
+          screen_text(completed, date,
+                      settings.layout == Layout::kInternet ? list_columns(work, node_width)
+                                                           : InternetColumns{});
+      screen.header(text);
       write_rows(console, work, node_width, screen);
       screen.footer(text);
     }
