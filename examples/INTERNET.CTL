@@ -15,6 +15,7 @@ BOXTYPE 2
 ; Three columns: board name, address, node number. A board with a telnet address (its ITN and
 ; INA flags) shows host:port, the port left out when it is 23; a board without one but with a
 ; telephone number shows the whole number behind a "#"; a board with neither is left out.
+; The address column is as wide as the longest address listed, the name column takes the rest.
 ; LAYOUT MODEM (the default) is the screen of VALE.CTL.
 LAYOUT INTERNET
 ;

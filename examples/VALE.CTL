@@ -42,8 +42,9 @@ ASCIIOUTPUT GOODBYE.ASC
 ANSIOUTPUT GOODBYE.ANS
 ; For a board that shows one of several numbered logoff screens at random: numbered pages
 ; of at most 7 rows, each a whole 25-line screen, GOODBYE1.ANS to GOODBYEn.ANS (a "#" in the
-; names above stands for the page number, as in OTHRBB#.ANS).
-;PAGEROWS 7
+; names above stands for the page number, as in OTHRBB#.ANS); with PAUSE ON, as above, 6 rows
+; make the 25 lines.
+;PAGEROWS 6
 ;
 ; ---- Which boards ------------------------------------------------------------------------
 ; The newest FidoNet nodelist of the series NODELIST.001 to NODELIST.366, counting back from
