@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   } catch (...) {
     // Only the console itself failing to start gets here; there is nothing to report on.
   }
-  vale::end_by_noted_signal();
+  // A run whose new files went into place ends as one, whatever signal came since.
+  if (status != vale::kExitScreenWritten) vale::end_by_noted_signal();
   return status;
 }

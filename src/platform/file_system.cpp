@@ -703,6 +703,28 @@ int FileSystem::create_file(const std::string& path, std::string_view bytes, int
   return 0;
 }
 
+int FileSystem::read_own_file(const std::string& path, std::string& bytes) const {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int err = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (err == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 ||
+                   st.st_nlink != 1)) {
+    err = EPERM;
+  }
+  bytes.clear();
+  char buffer[65536];
+  while (err == 0) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return err;
+}
+
 int FileSystem::append_file(int fd, std::string_view bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -753,9 +775,8 @@ std::unique_ptr<DirectoryLock> FileSystem::lock_directory(const std::string& dir
   if (::stat(dir.c_str(), &dir_st) != 0) return nullptr;
   const std::string path = dir + "/" + kLockFileName;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = checked_open(::open(path.c_str(),
-                                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                                 0600));
+    int fd = checked_open(::open(
+        path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
@@ -779,7 +800,9 @@ std::unique_ptr<DirectoryLock> FileSystem::lock_directory(const std::string& dir
   return nullptr;
 }
 
-std::unique_ptr<DirectoryLock> FileSystem::lock_work_dir() const { return lock_directory(work_dir_); }
+std::unique_ptr<DirectoryLock> FileSystem::lock_work_dir() const {
+  return lock_directory(work_dir_);
+}
 
 void FileSystem::delete_work_files() const {
   DIR* d = ::opendir(work_dir_.c_str());

@@ -243,6 +243,10 @@ class FileSystem {
   virtual int create_file(const std::string& path, std::string_view bytes, int& fd) const;
   // Appends `bytes` to the file open on `fd`.
   virtual int append_file(int fd, std::string_view bytes) const;
+  // Sets `bytes` to what the file `path` holds, never through a link; EPERM when it is not a
+  // regular file of the running user's own, with mode 0600 and one name (one that another user
+  // could have planted or may change).
+  virtual int read_own_file(const std::string& path, std::string& bytes) const;
 
  protected:
   // Tells whether output files may be unnamed temporaries; a test turns them off to see the

@@ -524,18 +524,20 @@ void OutputSet::commit() {
     out->close_file();
   }
   committed_ = true;
+  // Settled before the hold ends, so that no signal after it ends the run either.
+  settle_ending_signals();
   signal_during_commit_ = hold.take();
 }
 
 Repair repair_interrupted_commit(const FileSystem& files) {
   const std::string path = journal_path(files);
-  FileId found;
-  if (files.identify(path, found) == ENOENT) return Repair::kNone;
-  std::unique_ptr<InputFile> input = files.open_input(kJournalName);
-  if (!input) throw OpenFailure{kJournalName};
-  std::string text(static_cast<std::size_t>(input->length()), '\0');
-  text.resize(input->read_at(0, text.data(), text.size()));
-  input.reset();
+  std::string text;
+  // A journal names files to rename: one that another user could have written is never obeyed.
+  if (int err = files.read_own_file(path, text)) {
+    if (err == ENOENT) return Repair::kNone;
+    if (err == EPERM || err == ELOOP) throw OpenFailure{kJournalName};
+    throw_errno(err);
+  }
   SignalHold hold;
   const Journal journal = parse_journal(text);
   Repair repair = Repair::kRolledBack;

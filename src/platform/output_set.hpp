@@ -78,7 +78,7 @@ class OutputSet {
   // failure, after which every target is as it was, or RollbackFailure when one could not be
   // put back. A second call does nothing.
   void commit();
-  // The first signal that came while the set went into place, or 0.
+  // A signal that came while the set went into place (the lowest of them), or 0.
   int signal_during_commit() const { return signal_during_commit_; }
 
   // One step of a commit, as its journal names it.
@@ -115,8 +115,10 @@ enum class Repair {
 // Repairs the set of a commit that a crash or SIGKILL interrupted in the working directory of
 // `files`, from its journal: every target back to what it was before, or, where the journal was
 // marked complete, the old files set aside removed. The journal goes once the set is whole.
-// Throws RollbackFailure when a file cannot be put back (the journal stays), GeneralError when
-// the journal cannot be read or removed.
+// Throws RollbackFailure when a file cannot be put back (the journal stays), OpenFailure when the
+// journal is not a file of the running user's own with mode 0600 (a link, a file another user
+// planted: it is left alone, and so is the set), GeneralError when the journal cannot be read or
+// removed.
 Repair repair_interrupted_commit(const FileSystem& files);
 
 }  // namespace vale

@@ -11,6 +11,7 @@ namespace vale {
 namespace {
 
 volatile sig_atomic_t g_noted = 0;
+volatile sig_atomic_t g_settled = 0;
 volatile sig_atomic_t g_coloured_fd = -1;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -25,7 +26,7 @@ void set_action(int signal, void (*handler)(int)) {
 }
 
 void on_ending_signal(int signal) {
-  if (g_noted != 0) {
+  if (g_noted != 0 && g_settled == 0) {
     // The run has not reached a read or write since the first signal: end now, with the
     // terminal's colour reset as on every other end.
     if (g_coloured_fd >= 0) {
@@ -36,7 +37,7 @@ void on_ending_signal(int signal) {
     ::raise(signal);
     return;
   }
-  g_noted = signal;
+  if (g_noted == 0) g_noted = signal;
 }
 
 }  // namespace
@@ -51,7 +52,12 @@ void set_colour_reset_on_abrupt_end(int fd) { g_coloured_fd = fd; }
 
 void note_signal(int signal) { g_noted = signal; }
 
-void clear_noted_signal() { g_noted = 0; }
+void clear_noted_signal() {
+  g_noted = 0;
+  g_settled = 0;
+}
+
+void settle_ending_signals() { g_settled = 1; }
 
 void check_interrupt() {
   if (g_noted != 0) throw Interrupted{g_noted};

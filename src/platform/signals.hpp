@@ -13,7 +13,8 @@ struct Interrupted {
 };
 
 // Installs the handlers of the process. A second signal while one is noted ends the process at
-// once, for a run that no longer reads or writes.
+// once, for a run that no longer reads or writes, unless the run is settled
+// (settle_ending_signals).
 void install_signal_handlers();
 
 // Tells the handlers that the terminal on descriptor `fd` shows the run's colour, so that a signal
@@ -22,8 +23,13 @@ void set_colour_reset_on_abrupt_end(int fd);
 
 // Notes `signal` as its handler does (a test calls it to interrupt a run at a chosen moment).
 void note_signal(int signal);
-// Forgets a noted signal (for tests that interrupt more than one run in one process).
+// Forgets a noted signal, and that the run was settled (for tests that interrupt more than one
+// run in one process).
 void clear_noted_signal();
+
+// Tells the handlers that the run's outcome is settled (its new files are in place): from now on
+// a signal is only noted, a second one too, and the process no longer ends by it.
+void settle_ending_signals();
 
 // Throws Interrupted when a signal has been noted.
 void check_interrupt();
@@ -37,7 +43,8 @@ class SignalHold {
   ~SignalHold();
   SignalHold(const SignalHold&) = delete;
   SignalHold& operator=(const SignalHold&) = delete;
-  // Takes every signal that came while held; returns the first of them, or 0.
+  // Takes every signal that came while held; returns one of them, or 0: the system hands them
+  // over lowest number first, so of SIGINT and a SIGTERM behind it, SIGINT.
   int take();
 
  private:

@@ -57,15 +57,16 @@ TEST(CommitRunTest, ASignalDuringTheCommitEndsTheRunWithItsCompletionReport) {
     prepare(dir);
     CuedFileSystem files(dir.path(), dir.path());
     files.fail = [signal](const std::string& call, const std::string& name) {
+      // The signal, and a supervisor's TERM behind it: the line names the first.
       if (call == "exchange" && name == "GOODBYE.ASC") ::raise(signal);
+      if (call == "exchange" && name == "GOODBYE.ANS") ::raise(SIGTERM);
       return 0;
     };
     std::string output;
     EXPECT_EQ(run(files, output), 0) << signal;
     EXPECT_EQ(rows_from(output, "Compilation complete"),
               (std::vector<std::string>{
-                  "Compilation complete at 10:00:00 on 03-07-1992",
-                  "(Running time was 0 seconds)",
+                  "Compilation complete at 10:00:00 on 03-07-1992", "(Running time was 0 seconds)",
                   std::string(signal_name(signal)) +
                       " came while the new files went into place; every one of them is in place."}))
         << output;
@@ -73,6 +74,31 @@ TEST(CommitRunTest, ASignalDuringTheCommitEndsTheRunWithItsCompletionReport) {
     EXPECT_NE(dir.read("GOODBYE.ANS"), kEarlierAnsi);
     EXPECT_EQ(noted_signal(), 0);
   }
+}
+
+// Once the new files are in place the run is settled: two signals after the commit (an INT and a
+// supervisor's TERM behind it) end nothing, and the run ends as one that wrote its screens.
+TEST(CommitRunTest, SignalsAfterTheCommitEndNothing) {
+  install_signal_handlers();
+  ScratchDir dir;
+  prepare(dir);
+  struct LateSignals : CuedFileSystem {
+    using CuedFileSystem::CuedFileSystem;
+    void delete_work_files() const override {
+      // The second clean-up of the work files comes after the commit.
+      if (++clean_ups == 2) {
+        ::raise(SIGINT);
+        ::raise(SIGTERM);
+      }
+      CuedFileSystem::delete_work_files();
+    }
+    mutable int clean_ups = 0;
+  } files(dir.path(), dir.path());
+  std::string output;
+  EXPECT_EQ(run(files, output), 0);
+  EXPECT_EQ(files.clean_ups, 2);
+  EXPECT_EQ(rows_of(output).back(),
+            "SIGINT came while the new files went into place; every one of them is in place.");
 }
 
 TEST(CommitRunTest, TheNextRunRepairsACommitCutShortBeforeItReadsItsControlFile) {
@@ -147,10 +173,10 @@ TEST(CommitRunTest, ACommitThatCannotBeUndoneHasAReportOfItsOwn) {
     };
     std::string output;
     EXPECT_EQ(run(files, output), 2);
-    EXPECT_EQ(rows_from(output, "ERROR!"),
-              (std::vector<std::string>{"ERROR!",
-                                        "Could not put back file " + dir.file("GOODBYE.ASC"),
-                                        "The next run puts them back from VALEWORK.JNL."}))
+    EXPECT_EQ(
+        rows_from(output, "ERROR!"),
+        (std::vector<std::string>{"ERROR!", "Could not put back file " + dir.file("GOODBYE.ASC"),
+                                  "The next run puts them back from VALEWORK.JNL."}))
         << output;
   }
   EXPECT_NE(dir.read("GOODBYE.ASC"), kEarlierPlain);

@@ -83,8 +83,8 @@ TEST(CommitSoakTest, RandomSignalsDuringPagedRunsLeaveSetsOfOneRun) {
     dir.write("LIST.TXT", list_of(kind));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(run_binary(dir.path()).status, 0);
-    longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                              start));
+    longest =
+        std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start));
     sets.push_back(set_in(dir));
   }
   const auto reach = std::chrono::duration_cast<std::chrono::microseconds>(longest);
@@ -110,9 +110,8 @@ TEST(CommitSoakTest, RandomSignalsDuringPagedRunsLeaveSetsOfOneRun) {
     const bool in_commit = round % 2 == 0;
     const auto delay = std::chrono::microseconds(random() % (in_commit ? 3000 : reach.count()));
     const std::string what = "round " + std::to_string(round) + ", " + strsignal(signal) +
-                             (twice ? " and SIGTERM" : "") +
-                             (in_commit ? " in the commit" : "") + " after " +
-                             std::to_string(delay.count()) + " us";
+                             (twice ? " and SIGTERM" : "") + (in_commit ? " in the commit" : "") +
+                             " after " + std::to_string(delay.count()) + " us";
     dir.write("LIST.TXT", list_of(kind));
     testing::BinaryResult ended;
     {
@@ -170,8 +169,9 @@ TEST(CommitSoakTest, RandomSignalsDuringPagedRunsLeaveSetsOfOneRun) {
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << what;
   }
   // Every kind of end came up (the seed is fixed, so this holds run after run on one machine).
-  std::cout << "completed " << completed << " (" << held << " with a signal held), earlier set kept " << kept << ", repaired "
-            << repaired << " of " << kRounds << "\n";
+  std::cout << "completed " << completed << " (" << held
+            << " with a signal held), earlier set kept " << kept << ", repaired " << repaired
+            << " of " << kRounds << "\n";
   EXPECT_GT(kept, 0);
   EXPECT_GT(repaired, 0);
   EXPECT_GT(completed, 0);

@@ -97,8 +97,9 @@ TEST_F(PageNamesRunTest, EarlierPagesGoFromADirectoryNamedWithEitherSeparator) {
 }
 
 TEST_F(PageNamesRunTest, ADialingDirectoryNamedLikeAnEarlierPageIsKept) {
-  dir.write("LIST.TXT", "Board 1,555-1001,1:1/1,9600,V32B,ITN:bbs.example.org\r\n"
-                        "Board 2,555-1002,1:1/2,9600,V32B,ITN:bbs2.example.org\r\n");
+  dir.write("LIST.TXT",
+            "Board 1,555-1001,1:1/1,9600,V32B,ITN:bbs.example.org\r\n"
+            "Board 2,555-1002,1:1/2,9600,V32B,ITN:bbs2.example.org\r\n");
   dir.write("GB3.ANS", "an earlier page 3\r\n");
   dir.write("GB4.ANS", "an earlier page 4\r\n");
   write_control(

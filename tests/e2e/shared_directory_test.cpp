@@ -86,17 +86,15 @@ TEST_F(SharedDirectoryTest, AnotherUsersLinkUnderAnOutputNameIsNeverFollowed) {
       {"", "GOODBYE.ANS", victim.file("secret")},
       // Names match without regard to case.
       {"", "goodbye.asc", victim.file("disk")},
-      {"LAYOUT INTERNET\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n", "SYNCTERM.LST",
-       victim.file("secret")},
+      {"LAYOUT INTERNET\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n", "SYNCTERM.LST", victim.file("secret")},
       // A relative link, and one to a name that does not exist yet.
       {"", "GOODBYE.ANS", "../" + victim.path().substr(victim.path().rfind('/') + 1) + "/new"},
   };
   for (const Case& c : kCases) {
     plant_link(c.name, c.target);
     EXPECT_EQ(run(c.control), 2) << c.name;
-    EXPECT_EQ(last, "Could not open file " + std::string(c.name == std::string("goodbye.asc")
-                                                             ? "GOODBYE.ASC"
-                                                             : c.name))
+    EXPECT_EQ(last, "Could not open file " +
+                        std::string(c.name == std::string("goodbye.asc") ? "GOODBYE.ASC" : c.name))
         << c.name;
     EXPECT_EQ(victim.read("secret"), "root's own file\n") << c.name;
     EXPECT_FALSE(victim.exists("new")) << c.name;
@@ -173,6 +171,23 @@ TEST_F(SharedDirectoryTest, NoOtherUserCanMakeTheRunFailByLocking) {
   EXPECT_EQ(run(""), 2);
   EXPECT_EQ(last, "Could not open file VALEWORK.001");
   EXPECT_EQ(dir.read("GOODBYE.ANS"), before);
+}
+
+TEST_F(SharedDirectoryTest, AJournalAnotherUserPlantedIsNeverObeyed) {
+  dir.write("GOODBYE.ANS", "root's screen\r\n");
+  const std::string journal = dir.file("VALEWORK.JNL");
+  const std::string text = "ValeWriter commit journal 1\nE\n";
+  ASSERT_TRUE(as_nobody([&] {
+    int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    bool made =
+        fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return made;
+  }));
+  EXPECT_EQ(run(""), 2);
+  EXPECT_EQ(last, "Could not open file VALEWORK.JNL");
+  EXPECT_EQ(dir.read("GOODBYE.ANS"), "root's screen\r\n");
+  EXPECT_TRUE(dir.exists("VALEWORK.JNL"));
 }
 
 TEST(ReplacedWholeTest, ARegularFileUnderDevIsReplacedWholeAndABlockDeviceIsRefused) {

@@ -3,6 +3,8 @@
 // commit that returned is wholly new even after a power loss.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -279,10 +281,55 @@ TEST(CommitCrashTest, AJournalCutShortWhileWrittenChangesNothing) {
   ScratchDir dir;
   write_set(dir, kOldSet);
   dir.write(kJournalName, "ValeWriter commit journal 1\nS 12:");
+  ASSERT_EQ(::chmod(dir.file(kJournalName).c_str(), 0600), 0);
   FileSystem files(dir.path(), dir.path());
   EXPECT_EQ(repair_interrupted_commit(files), Repair::kRolledBack);
   EXPECT_EQ(set_in(dir), kOldSet);
   EXPECT_FALSE(dir.exists(kJournalName));
+}
+
+// A journal names files to rename: one that the running user did not make as its own (mode 0600,
+// one name, no link) is refused, and the files it names stay as they are.
+TEST(CommitCrashTest, AJournalOfAnyOtherMakeIsRefused) {
+  ScratchDir dir;
+  dir.write("GOODBYE.ANS", "the screen\r\n");
+  dir.write("EVIL", "planted\r\n");
+  struct stat evil {};
+  ASSERT_EQ(::stat(dir.file("EVIL").c_str(), &evil), 0);
+  // Says that EVIL is the old GOODBYE.ANS, set aside.
+  const std::string steps =
+      "ValeWriter commit journal 1\nS " + std::to_string(dir.file("GOODBYE.ANS").size()) + ":" +
+      dir.file("GOODBYE.ANS") + " 0: " + std::to_string(dir.file("EVIL").size()) + ":" +
+      dir.file("EVIL") + " - " + std::to_string(evil.st_dev) + ":" + std::to_string(evil.st_ino) +
+      "\nE\n";
+  FileSystem files(dir.path(), dir.path());
+  for (const char* kind : {"readable by others", "a link", "two names"}) {
+    std::filesystem::remove(dir.file(kJournalName));
+    std::filesystem::remove(dir.file("JOURNAL"));
+    if (kind == std::string("a link")) {
+      dir.write("JOURNAL", steps);
+      ASSERT_EQ(::chmod(dir.file("JOURNAL").c_str(), 0600), 0);
+      ASSERT_EQ(::symlink("JOURNAL", dir.file(kJournalName).c_str()), 0);
+    } else {
+      dir.write(kJournalName, steps);
+      ASSERT_EQ(
+          ::chmod(dir.file(kJournalName).c_str(), kind == std::string("two names") ? 0600 : 0644),
+          0);
+      if (kind == std::string("two names")) {
+        ASSERT_EQ(::link(dir.file(kJournalName).c_str(), dir.file("JOURNAL").c_str()), 0);
+      }
+    }
+    EXPECT_THROW(repair_interrupted_commit(files), OpenFailure) << kind;
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), "the screen\r\n") << kind;
+    EXPECT_EQ(dir.read("EVIL"), "planted\r\n") << kind;
+  }
+  // Made as the run makes it, the same journal is obeyed.
+  std::filesystem::remove(dir.file(kJournalName));
+  std::filesystem::remove(dir.file("JOURNAL"));
+  dir.write(kJournalName, steps);
+  ASSERT_EQ(::chmod(dir.file(kJournalName).c_str(), 0600), 0);
+  EXPECT_EQ(repair_interrupted_commit(files), Repair::kRolledBack);
+  EXPECT_EQ(dir.read("GOODBYE.ANS"), "planted\r\n");
 }
 
 }  // namespace

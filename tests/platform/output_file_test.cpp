@@ -269,7 +269,8 @@ TEST(OutputFileTest, OneNameTwiceKeepsWhatIsAddedLast) {
     ansi.write("ansi");
     outputs.commit();
     EXPECT_EQ(dir.read("GOODBYE.SCR"), "ansi") << earlier;
-    EXPECT_EQ(testing::without_lock(dir.names()), std::vector<std::string>{"GOODBYE.SCR"}) << earlier;
+    EXPECT_EQ(testing::without_lock(dir.names()), std::vector<std::string>{"GOODBYE.SCR"})
+        << earlier;
   }
 }
 
