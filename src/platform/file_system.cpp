@@ -397,13 +397,7 @@ bool FileSystem::is_regular_file(std::string_view dos_name) const {
 
 std::vector<std::string> FileSystem::entry_names(std::string_view dos_dir) const {
   std::vector<std::string> names;
-  DIR* d = ::opendir(host_path(dos_dir).c_str());
-  if (d == nullptr) return names;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(d);
+  if (read_directory(host_path(dos_dir), names) != 0) names.clear();
   return names;
 }
 
