@@ -51,11 +51,15 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
   LineReader lines(file, kNodelistBlockSize);
   std::string line;
   NodeRecord record;  // the one record buffer, filled afresh for every line
+  std::int64_t lines_to_gauge = format.gauge.every_lines;
   read_lines_of(context.name, lines, [&] {
     while (lines.read_line(line)) {
       if (lines.line_number() == 1) reader->first_line(line, lines);
       bytes_done += static_cast<std::int64_t>(lines.bytes_taken());
-      const bool gauge_due = lines.line_number() % format.gauge.every_lines == 0;
+      // Counted down rather than divided: a division for every line of a list of megabytes
+      // costs more than the rest of the loop around the reader.
+      const bool gauge_due = --lines_to_gauge == 0;
+      if (gauge_due) lines_to_gauge = format.gauge.every_lines;
       if (gauge_due && format.gauge.before_the_line) gauge.show(file_total, bytes_done);
       switch (reader->read_line(line, record)) {
         case LineKind::kBad:
