@@ -391,6 +391,25 @@ TEST_F(FtscReaderTest, GaugeEveryTwentyLinesAndCompleteAtTheEnd) {
                      "Warning: 2 selects nothing in NODES.TXT."}));
 }
 
+// The gauge of every twentieth line is drawn before that line is read: a bad twentieth line is
+// reported below the gauge that counts it.
+TEST_F(FtscReaderTest, TheTwentiethLinesGaugeStandsAboveItsFault) {
+  std::string nodelist;
+  for (int i = 0; i < 19; ++i) nodelist += ";234567890\r\n";  // 12 bytes a line
+  nodelist += "Zone\r\n";  // 6 bytes: 234 of 246 give 47 bar characters
+  nodelist += ";234567890\r\n";
+  dir.write("NODES.TXT", nodelist);
+  add_ftsc("NODES.TXT", {"1"});
+  try {
+    compile();
+    ADD_FAILURE() << "the bad line was read";
+  } catch (const ControlFault& fault) {
+    EXPECT_EQ(fault.code, ControlFaultCode::kBadFtscLine);
+    EXPECT_EQ(fault.line, 20);
+  }
+  EXPECT_EQ(console.events, (Records{"\n", "[Compiling NODES.TXT/1 47]"}));
+}
+
 TEST_F(FtscReaderTest, GaugeCountsEachLineWithItsOwnLineEnd) {
   std::string nodelist;
   for (int i = 0; i < 45; ++i) nodelist += ";23456789\n";  // 10 bytes a line, 450 in all

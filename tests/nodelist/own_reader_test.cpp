@@ -157,6 +157,21 @@ TEST_F(OwnReaderTest, GaugeCountsEachLineWithItsOwnLineEnd) {
                                      "[Compiling OWN.LST 50]"}));
 }
 
+// The gauge follows each line once it is read: a bad line is reported below the gauge of the
+// lines before it.
+TEST_F(OwnReaderTest, ABadLineIsReportedBelowTheGaugeOfTheLinesBeforeIt) {
+  dir.write("LIST.TXT", "A,B,C,D\r\nno commas\r\n");  // 9 of 20 bytes give 22 bar characters
+  add_own("LIST.TXT");
+  try {
+    compile();
+    ADD_FAILURE() << "the bad line was read";
+  } catch (const ControlFault& fault) {
+    EXPECT_EQ(fault.code, ControlFaultCode::kBadOwnLine);
+    EXPECT_EQ(fault.line, 2);
+  }
+  EXPECT_EQ(console.events, (Records{"\n", "[Compiling LIST.TXT 22]"}));
+}
+
 TEST_F(OwnReaderTest, GaugeLabelHasNoDirectoryAndEmptyFileNoGauge) {
   dir.write("LISTS/EMPTY.LST", "");
   dir.write("LISTS/ONE.LST", "A,B,C,D\r\n");
