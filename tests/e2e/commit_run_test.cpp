@@ -158,6 +158,27 @@ TEST(CommitRunTest, TheNextRunRepairsACommitCutShortBeforeItReadsItsControlFile)
   }
 }
 
+// exFAT, or an SMB share without Unix extensions: neither an exchange nor a hard link. Every run
+// replaces the screens, the first and each after it.
+TEST(CommitRunTest, AFileSystemWithoutExchangeOrLinksTakesEveryRun) {
+  ScratchDir dir;
+  prepare(dir);
+  CuedFileSystem files(dir.path(), dir.path());
+  files.unnamed = false;
+  files.fail = [](const std::string& call, const std::string&) {
+    if (call == "exchange") return EINVAL;
+    return call == "link" ? EPERM : 0;
+  };
+  for (int round = 0; round < 3; ++round) {
+    dir.write("LIST.TXT", "Board " + std::to_string(round) + ",555-1000,1:1/1,9600,V32B\r\n");
+    std::string output;
+    EXPECT_EQ(run(files, output), 0) << round << output;
+    EXPECT_NE(dir.read("GOODBYE.ASC").find("Board " + std::to_string(round)), std::string::npos);
+    EXPECT_NE(dir.read("GOODBYE.ANS").find("Board " + std::to_string(round)), std::string::npos);
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << round;
+  }
+}
+
 TEST(CommitRunTest, ACommitThatCannotBeUndoneHasAReportOfItsOwn) {
   ScratchDir dir;
   prepare(dir);
