@@ -74,6 +74,8 @@ struct Settings {
   std::string ascii_file_name;
   Layout layout = Layout::kModem;
   std::string syncterm_file_name;  // the dialing directory to write; empty writes none
+  std::string html_file_name;      // the web page of the list to write; empty writes none
+  std::string json_file_name;      // the JSON document of the list to write; empty writes none
   int page_rows = 0;  // PAGEROWS: the rows of a page, or 0 for one screen of every board
 
   bool no_host = false;
@@ -91,9 +93,11 @@ struct Settings {
   std::size_t exclude_count() const { return exclude_list.size(); }
   std::size_t nodelist_entry_count() const { return nodelist_entries.size(); }
   // Tells whether the work files carry each board's address: in the internet layout, and when a
-  // dialing directory is written. Otherwise they hold the 72-byte records alone.
+  // dialing directory, a web page or a JSON document is written, since each of them tells how
+  // to reach a board. Otherwise they hold the 72-byte records alone.
   bool needs_addresses() const {
-    return layout == Layout::kInternet || !syncterm_file_name.empty();
+    return layout == Layout::kInternet || !syncterm_file_name.empty() || !html_file_name.empty() ||
+           !json_file_name.empty();
   }
 };
 

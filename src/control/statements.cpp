@@ -75,6 +75,8 @@ const StatementRow kStatementRows[] = {
     {"LAYOUT", "", Kind::kLayout},
     {"SYNCTERMOUTPUT", "", Kind::kText, &Settings::syncterm_file_name},
     {"PAGEROWS", "", Kind::kPageRows},
+    {"HTMLOUTPUT", "", Kind::kText, &Settings::html_file_name},
+    {"JSONOUTPUT", "", Kind::kText, &Settings::json_file_name},
 };
 
 const StatementRow* row_of(const std::string& keyword) {

@@ -44,6 +44,16 @@ std::optional<std::int64_t> ScreenOutputs::output_at(const FileIdentity& identit
   return made->second;
 }
 
+std::string ScreenOutputs::dialing_directory_link() const {
+  if (settings_.syncterm_file_name.empty()) return "";
+  const std::string page = host_.files.host_path(settings_.html_file_name);
+  const std::string directory = host_.files.host_path(settings_.syncterm_file_name);
+  const std::size_t page_slash = page.rfind('/');
+  const std::size_t directory_slash = directory.rfind('/');
+  if (page.substr(0, page_slash) != directory.substr(0, directory_slash)) return "";
+  return link_path(directory.substr(directory_slash + 1));
+}
+
 ScreenEncoding& ScreenOutputs::open_screen(WorkFile& work) {
   if (settings_.page_rows > 0) {
     pages_.emplace([this](std::int64_t page) -> ScreenEncoding& { return open(page); });
@@ -53,6 +63,13 @@ ScreenEncoding& ScreenOutputs::open_screen(WorkFile& work) {
   }
   if (!settings_.syncterm_file_name.empty()) {
     encodings_.add(dialing_directory_.emplace(open_other(settings_.syncterm_file_name), work));
+  }
+  if (!settings_.html_file_name.empty()) {
+    OutputFile& page = open_other(settings_.html_file_name);
+    encodings_.add(html_page_.emplace(settings_, page, dialing_directory_link()));
+  }
+  if (!settings_.json_file_name.empty()) {
+    encodings_.add(json_document_.emplace(open_other(settings_.json_file_name)));
   }
   return encodings_;
 }

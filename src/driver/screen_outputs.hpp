@@ -17,6 +17,8 @@
 #include "platform/output_set.hpp"
 #include "screen/dialing_directory.hpp"
 #include "screen/encoding.hpp"
+#include "screen/html_page.hpp"
+#include "screen/json_document.hpp"
 #include "screen/pages.hpp"
 #include "screen/screen_pair.hpp"
 
@@ -32,8 +34,9 @@ class ScreenOutputs {
 
   // Makes every output the settings ask for and returns the one encoding of them all that the
   // screen is written to: the pair of the one screen, or numbered pages (PAGEROWS) with page 1
-  // made, then the dialing directory when SYNCTERM names one, which reads the boards of `work`
-  // back while it is written. Throws what open and open_other throw. Called once.
+  // made, then the dialing directory (which reads the boards of `work` back while it is
+  // written), the web page and the JSON document that SYNCTERMOUTPUT, HTMLOUTPUT and JSONOUTPUT
+  // name. Throws what open and open_other throw. Called once.
   // Requires: `work` outlives the outputs.
   ScreenEncoding& open_screen(WorkFile& work);
 
@@ -49,8 +52,8 @@ class ScreenOutputs {
   // further output, or the file cannot be made.
   ScreenEncoding& open(std::int64_t page);
 
-  // Makes a further output of the run (the dialing directory), checked in the same way and
-  // refused as well when it leads to a screen or page made so far.
+  // Makes a further output of the run (the dialing directory, the page, the document), checked in
+  // the same way and refused as well when it leads to a screen or page made so far.
   OutputFile& open_other(const std::string& name);
 
   // Adds to the output set the removal of every page of an earlier run beyond `page_count`, of
@@ -68,6 +71,9 @@ class ScreenOutputs {
   // The page (0 for the one screen) whose screen leads to `identity`, or -1 for the dialing
   // directory; none when no output made so far does.
   std::optional<std::int64_t> output_at(const FileIdentity& identity) const;
+  // The link path from the web page to the dialing directory: the directory's own name when
+  // both lie in one directory, else empty.
+  std::string dialing_directory_link() const;
 
   OutputSet& outputs_;
   const Settings& settings_;
@@ -82,6 +88,8 @@ class ScreenOutputs {
   EncodingSet encodings_;  // what open_screen returns
   std::optional<PagedScreen> pages_;
   std::optional<DialingDirectoryEncoding> dialing_directory_;
+  std::optional<HtmlPage> html_page_;
+  std::optional<JsonDocument> json_document_;
 };
 
 }  // namespace vale

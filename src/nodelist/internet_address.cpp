@@ -229,6 +229,13 @@ std::string address_text(const NodeRecord& record) {
   return "";
 }
 
+std::string bare_host(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  }
+  return std::string(host);
+}
+
 std::string address_key(const NodeRecord& record) {
   if (record.address_kind == AddressKind::kTelnet) {
     std::string key = "T";

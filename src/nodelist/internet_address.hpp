@@ -36,6 +36,10 @@ inline constexpr char kTelephoneMark = '#';
 // otherwise, "#" and the number for a telephone number, empty when there is none.
 std::string address_text(const NodeRecord& record);
 
+// Returns the host of a telnet address as a resolver reads it: an IPv6 address without the
+// brackets that set it off from a port on the screen; any other host as it is.
+std::string bare_host(std::string_view host);
+
 // Returns the text two boards share when they are reached the same way: for a telnet address the
 // host in lower case with its port, for a telephone number the whole number.
 std::string address_key(const NodeRecord& record);

@@ -1,6 +1,7 @@
 #include "screen/dialing_directory.hpp"
 
 #include "common/text.hpp"
+#include "nodelist/internet_address.hpp"
 
 namespace vale {
 
@@ -17,15 +18,6 @@ std::string line_safe(std::string_view text) {
   return out;
 }
 
-// The host as SyncTERM hands it to the resolver: an IPv6 address without the brackets that
-// set it off from a port on the screen.
-std::string resolver_host(std::string host) {
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
-    host = host.substr(1, host.size() - 2);
-  }
-  return host;
-}
-
 // The host of a board's section, empty for a board without one, and what its name is made of.
 struct Listing {
   std::string host;
@@ -35,7 +27,7 @@ struct Listing {
 Listing listing_of(const NodeRecord& record) {
   Listing listing;
   if (record.address_kind != AddressKind::kTelnet) return listing;
-  listing.host = resolver_host(line_safe(record.address));
+  listing.host = bare_host(line_safe(record.address));
   SectionNames::Board& board = listing.board;
   board.node_number = section_text(record.node_number);
   board.name = section_text(record.name);
