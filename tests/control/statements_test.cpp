@@ -123,6 +123,8 @@ TEST_F(StatementsTest, EachTextStatementSetsItsOwnField) {
       {"SYNCTERMOUTPUT c:\\sbbs\\Syncterm.Lst", &Settings::syncterm_file_name,
        "c:\\sbbs\\Syncterm.Lst"},
       {"synctermoutput", &Settings::syncterm_file_name, ""},
+      {"HTMLOUTPUT c:\\www\\Boards.Html", &Settings::html_file_name, "c:\\www\\Boards.Html"},
+      {"jsonoutput boards.json", &Settings::json_file_name, "boards.json"},
       {"CONTINUOUS ON", &Settings::continuous_code, "\x05"},
       {"FORMFEED on", &Settings::form_feed_code, "\x0c"},
       {"PAUSE on", &Settings::pause_code, "\x01"},

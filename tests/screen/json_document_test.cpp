@@ -1,0 +1,114 @@
+// The JSON document of the list: its strings escaped by the JSON rules and in UTF-8, and an
+// object per board with the same fields whichever way the board is reached.
+#include "screen/json_document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/output_set.hpp"
+#include "screen/screen_fixture.hpp"
+
+namespace vale {
+namespace {
+
+using testing::board;
+using testing::ScratchDir;
+
+NodeRecord reached(NodeRecord r, AddressKind kind, const std::string& address,
+                   std::uint16_t port = kTelnetPort) {
+  r.address_kind = kind;
+  r.address = address;
+  r.port = port;
+  return r;
+}
+
+std::string document_of(const Settings& settings, const std::vector<NodeRecord>& records) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  {
+    OutputSet outputs(files);
+    JsonDocument document(outputs.add("BOARDS.JSON"));
+    const ScreenText text = screen_text(settings, "03-07-1992");
+    document.header(text);
+    for (const NodeRecord& r : records) document.board(r, 10);
+    document.footer(text);
+    outputs.commit();
+  }
+  return dir.read("BOARDS.JSON");
+}
+
+TEST(JsonDocumentTest, StringsAreEscapedAndInUtf8) {
+  struct Case {
+    const char* name;
+    std::string cp437;
+    std::string json;
+  };
+  const Case kCases[] = {
+      {"plain", "The Example Board", "\"The Example Board\""},
+      {"quotes and backslash", "say \"hi\" C:\\BBS", "\"say \\\"hi\\\" C:\\\\BBS\""},
+      {"markup stays text", "<script>&amp;</script>", "\"<script>&amp;</script>\""},
+      {"control characters", std::string("\x01\t\n\r\x1b[2J\x1f\x7f\0", 11),
+       "\"\\u0001\\u0009\\u000a\\u000d\\u001b[2J\\u001f\\u007f\\u0000\""},
+      {"box characters and letters", "\xC9\xCD\xBB M\x81nchen \xE1",
+       "\"\u2554\u2550\u2557 M\u00fcnchen \u00df\""},
+      {"empty", "", "\"\""},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(json_string(c.cp437), c.json) << c.name;
+}
+
+TEST(JsonDocumentTest, IsoDate) {
+  EXPECT_EQ(iso_date("03-07-1992"), "1992-03-07");
+  EXPECT_EQ(iso_date("12-31-2027"), "2027-12-31");
+}
+
+// A board by telnet, one by an IPv6 address, one by telephone and one with neither: every board
+// has every field, "telnet" and "phone" null where they do not apply.
+TEST(JsonDocumentTest, DocumentOfATableOfBoards) {
+  Settings settings = init_settings();
+  settings.bbs_name = "The \"Example\" Board";
+  const std::vector<NodeRecord> records = {
+      reached(board("The Quantum Wormhole", "000-0-0-0-0", "1337:1/101", "9600", true, true,
+                    false, false),
+              AddressKind::kTelnet, "bbs.erb.pw"),
+      reached(board("Six", "000-0-0-0-0", "1:1/5", "33600", false, false, false, true),
+              AddressKind::kTelnet, "[2001:db8::7]", 2323),
+      reached(board("Dialup", "49-40-386671", "2:240/0", "02400", false, false, true, false),
+              AddressKind::kTelephone, "49-40-38667137"),
+      board("Nowhere", "-Unpublished-", "2:240/1", "fast", false, false, false, false),
+      board("", "", "", "", true, true, true, true),
+  };
+  EXPECT_EQ(document_of(settings, records),
+            "{\n"
+            "  \"bbs_name\": \"The \\\"Example\\\" Board\",\n"
+            "  \"date\": \"1992-03-07\",\n"
+            "  \"layout\": \"modem\",\n"
+            "  \"boards\": [\n"
+            "    {\"name\": \"The Quantum Wormhole\", \"node\": \"1337:1/101\", \"telnet\": "
+            "{\"host\": \"bbs.erb.pw\", \"port\": 23}, \"phone\": null, \"speed\": 9600, "
+            "\"hst\": true, \"v32\": true, \"mnp\": false, \"v42\": false},\n"
+            "    {\"name\": \"Six\", \"node\": \"1:1/5\", \"telnet\": {\"host\": \"2001:db8::7\", "
+            "\"port\": 2323}, \"phone\": null, \"speed\": 33600, \"hst\": false, \"v32\": false, "
+            "\"mnp\": false, \"v42\": true},\n"
+            "    {\"name\": \"Dialup\", \"node\": \"2:240/0\", \"telnet\": null, \"phone\": "
+            "\"49-40-38667137\", \"speed\": 2400, \"hst\": false, \"v32\": false, \"mnp\": true, "
+            "\"v42\": false},\n"
+            "    {\"name\": \"Nowhere\", \"node\": \"2:240/1\", \"telnet\": null, \"phone\": null, "
+            "\"speed\": null, \"hst\": false, \"v32\": false, \"mnp\": false, \"v42\": false},\n"
+            "    {\"name\": \"\", \"node\": \"\", \"telnet\": null, \"phone\": null, \"speed\": null, "
+            "\"hst\": true, \"v32\": true, \"mnp\": true, \"v42\": true}\n"
+            "  ]\n"
+            "}\n");
+  settings.layout = Layout::kInternet;
+  EXPECT_EQ(document_of(settings, {}),
+            "{\n"
+            "  \"bbs_name\": \"The \\\"Example\\\" Board\",\n"
+            "  \"date\": \"1992-03-07\",\n"
+            "  \"layout\": \"internet\",\n"
+            "  \"boards\": []\n"
+            "}\n");
+}
+
+}  // namespace
+}  // namespace vale
