@@ -51,7 +51,8 @@ TEST(HtmlPageTest, TextIsEscapedAndInUtf8) {
   };
   const Case kCases[] = {
       {"markup", "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
-      {"ampersand and quotes", "Tom & Jerry's \"Place\"", "Tom &amp; Jerry&#39;s &quot;Place&quot;"},
+      {"ampersand and quotes", "Tom & Jerry's \"Place\"",
+       "Tom &amp; Jerry&#39;s &quot;Place&quot;"},
       {"box characters", "\xC9\xCD\xBB\xBA\xB0\xDB", "\u2554\u2550\u2557\u2551\u2591\u2588"},
       {"letters with marks", "Caf\x82 M\x81nchen \xE1", "Caf\u00e9 M\u00fcnchen \u00df"},
       {"control characters as glyphs", "\x01\x07\x1b[2J\x7f", "\u263a\u2022\u2190[2J\u2302"},
@@ -67,12 +68,15 @@ TEST(HtmlPageTest, CssColourOfEachColourOfTheSettings) {
     std::optional<std::string> css;
   };
   const Case kCases[] = {
-      {"\x1b[0;30", "#000000"},      {"\x1b[0;31;40m", "#aa0000"}, {"\x1b[0;33;47m", "#aa5500"},
-      {"\x1b[0;34", "#0000aa"},      {"\x1b[0;37", "#aaaaaa"},     {"\x1b[1;30;44m", "#555555"},
-      {"\x1b[1;33;40m", "#ffff55"},  {"\x1b[1;36", "#55ffff"},     {"\x1b[1;37;41m", "#ffffff"},
-      {";40m", "#000000"},           {";41m", "#aa0000"},          {";46m", "#00aaaa"},
-      {";47m", "#aaaaaa"},           {"", std::nullopt},           {";48m", std::nullopt},
-      {"\x1b[1;33;48m", std::nullopt}, {"\x1b[1;33m", std::nullopt}, {"RED", std::nullopt},
+      {"\x1b[0;30", "#000000"},     {"\x1b[0;31;40m", "#aa0000"},
+      {"\x1b[0;33;47m", "#aa5500"}, {"\x1b[0;34", "#0000aa"},
+      {"\x1b[0;37", "#aaaaaa"},     {"\x1b[1;30;44m", "#555555"},
+      {"\x1b[1;33;40m", "#ffff55"}, {"\x1b[1;36", "#55ffff"},
+      {"\x1b[1;37;41m", "#ffffff"}, {";40m", "#000000"},
+      {";41m", "#aa0000"},          {";46m", "#00aaaa"},
+      {";47m", "#aaaaaa"},          {"", std::nullopt},
+      {";48m", std::nullopt},       {"\x1b[1;33;48m", std::nullopt},
+      {"\x1b[1;33m", std::nullopt}, {"RED", std::nullopt},
   };
   for (const Case& c : kCases) EXPECT_EQ(css_colour(c.colour), c.css) << c.colour.substr(1);
 }
@@ -101,8 +105,8 @@ TEST(HtmlPageTest, WholePageOfTheModemLayout) {
   settings.name_color = foreground_colors()[4];
   settings.no_color = foreground_colors()[8];
   const std::vector<NodeRecord> records = {
-      reached(board("The Quantum Wormhole", "000-0-0-0-0", "1337:1/101", "9600", true, true,
-                    false, false),
+      reached(board("The Quantum Wormhole", "000-0-0-0-0", "1337:1/101", "9600", true, true, false,
+                    false),
               AddressKind::kTelnet, "bbs.erb.pw"),
       reached(board("Six", "000-0-0-0-0", "1:1/5", "33600", false, false, false, true),
               AddressKind::kTelnet, "[2001:db8::7]", 2323),
@@ -110,7 +114,8 @@ TEST(HtmlPageTest, WholePageOfTheModemLayout) {
               AddressKind::kTelephone, "49-40-38667137"),
       board("Nowhere", "-Unpublished-", "2:240/1", "300", false, false, false, false),
   };
-  EXPECT_EQ(page_of(settings, records, "SYNCTERM.LST"),
+  EXPECT_EQ(
+      page_of(settings, records, "SYNCTERM.LST"),
       "<!doctype html>\n"
       "<html lang=\"en\">\n"
       "<head>\n"
@@ -196,8 +201,8 @@ TEST(HtmlPageTest, RowsOfTheInternetLayout) {
       reached(board("\xC9\xCD\xBB Tom & Jerry", "", "1:1/2", "", false, false, false, false),
               AddressKind::kTelephone, "1-555-0102"),
       // Addresses that the internet rules never give, should a work file hold them.
-      reached(board("Bad host", "", "1:1/3", "", false, false, false, false),
-              AddressKind::kTelnet, "a\"onclick=\"x.org"),
+      reached(board("Bad host", "", "1:1/3", "", false, false, false, false), AddressKind::kTelnet,
+              "a\"onclick=\"x.org"),
       reached(board("Bad number", "", "1:1/4", "", false, false, false, false),
               AddressKind::kTelephone, "1-555-CALL-ME"),
       reached(board("Spaced number", "", "1:1/5", "", false, false, false, false),

@@ -69,8 +69,8 @@ TEST(JsonDocumentTest, DocumentOfATableOfBoards) {
   Settings settings = init_settings();
   settings.bbs_name = "The \"Example\" Board";
   const std::vector<NodeRecord> records = {
-      reached(board("The Quantum Wormhole", "000-0-0-0-0", "1337:1/101", "9600", true, true,
-                    false, false),
+      reached(board("The Quantum Wormhole", "000-0-0-0-0", "1337:1/101", "9600", true, true, false,
+                    false),
               AddressKind::kTelnet, "bbs.erb.pw"),
       reached(board("Six", "000-0-0-0-0", "1:1/5", "33600", false, false, false, true),
               AddressKind::kTelnet, "[2001:db8::7]", 2323),
@@ -79,27 +79,28 @@ TEST(JsonDocumentTest, DocumentOfATableOfBoards) {
       board("Nowhere", "-Unpublished-", "2:240/1", "fast", false, false, false, false),
       board("", "", "", "", true, true, true, true),
   };
-  EXPECT_EQ(document_of(settings, records),
-            "{\n"
-            "  \"bbs_name\": \"The \\\"Example\\\" Board\",\n"
-            "  \"date\": \"1992-03-07\",\n"
-            "  \"layout\": \"modem\",\n"
-            "  \"boards\": [\n"
-            "    {\"name\": \"The Quantum Wormhole\", \"node\": \"1337:1/101\", \"telnet\": "
-            "{\"host\": \"bbs.erb.pw\", \"port\": 23}, \"phone\": null, \"speed\": 9600, "
-            "\"hst\": true, \"v32\": true, \"mnp\": false, \"v42\": false},\n"
-            "    {\"name\": \"Six\", \"node\": \"1:1/5\", \"telnet\": {\"host\": \"2001:db8::7\", "
-            "\"port\": 2323}, \"phone\": null, \"speed\": 33600, \"hst\": false, \"v32\": false, "
-            "\"mnp\": false, \"v42\": true},\n"
-            "    {\"name\": \"Dialup\", \"node\": \"2:240/0\", \"telnet\": null, \"phone\": "
-            "\"49-40-38667137\", \"speed\": 2400, \"hst\": false, \"v32\": false, \"mnp\": true, "
-            "\"v42\": false},\n"
-            "    {\"name\": \"Nowhere\", \"node\": \"2:240/1\", \"telnet\": null, \"phone\": null, "
-            "\"speed\": null, \"hst\": false, \"v32\": false, \"mnp\": false, \"v42\": false},\n"
-            "    {\"name\": \"\", \"node\": \"\", \"telnet\": null, \"phone\": null, \"speed\": null, "
-            "\"hst\": true, \"v32\": true, \"mnp\": true, \"v42\": true}\n"
-            "  ]\n"
-            "}\n");
+  EXPECT_EQ(
+      document_of(settings, records),
+      "{\n"
+      "  \"bbs_name\": \"The \\\"Example\\\" Board\",\n"
+      "  \"date\": \"1992-03-07\",\n"
+      "  \"layout\": \"modem\",\n"
+      "  \"boards\": [\n"
+      "    {\"name\": \"The Quantum Wormhole\", \"node\": \"1337:1/101\", \"telnet\": "
+      "{\"host\": \"bbs.erb.pw\", \"port\": 23}, \"phone\": null, \"speed\": 9600, "
+      "\"hst\": true, \"v32\": true, \"mnp\": false, \"v42\": false},\n"
+      "    {\"name\": \"Six\", \"node\": \"1:1/5\", \"telnet\": {\"host\": \"2001:db8::7\", "
+      "\"port\": 2323}, \"phone\": null, \"speed\": 33600, \"hst\": false, \"v32\": false, "
+      "\"mnp\": false, \"v42\": true},\n"
+      "    {\"name\": \"Dialup\", \"node\": \"2:240/0\", \"telnet\": null, \"phone\": "
+      "\"49-40-38667137\", \"speed\": 2400, \"hst\": false, \"v32\": false, \"mnp\": true, "
+      "\"v42\": false},\n"
+      "    {\"name\": \"Nowhere\", \"node\": \"2:240/1\", \"telnet\": null, \"phone\": null, "
+      "\"speed\": null, \"hst\": false, \"v32\": false, \"mnp\": false, \"v42\": false},\n"
+      "    {\"name\": \"\", \"node\": \"\", \"telnet\": null, \"phone\": null, \"speed\": null, "
+      "\"hst\": true, \"v32\": true, \"mnp\": true, \"v42\": true}\n"
+      "  ]\n"
+      "}\n");
   settings.layout = Layout::kInternet;
   EXPECT_EQ(document_of(settings, {}),
             "{\n"

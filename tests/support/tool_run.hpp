@@ -8,7 +8,7 @@
 namespace vale::testing {
 
 struct ToolOutcome {
-  int status;  // the exit status; -1 when the tool did not exit by itself
+  int status;          // the exit status; -1 when the tool did not exit by itself
   std::string output;  // stdout and stderr together
 };
 

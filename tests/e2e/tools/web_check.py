@@ -3,6 +3,7 @@
 
   web_check.py page FILE   strict HTML5 parse; prints "valid", then one line per table row: the
                            JSON list of its cells, each [text, link target or null]
+  web_check.py links FILE  strict HTML5 parse; prints the target of every link, in order
   web_check.py json FILE   strict UTF-8 and JSON parse; prints every member of the document but
                            "boards", then each board, one JSON object a line
 
@@ -26,6 +27,10 @@ def page(data):
     data.decode("utf-8")  # strict: a byte that is not UTF-8 is an error
     parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)
     document = parser.parse(data)
+    if sys.argv[1] == "links":
+        for a in document.iter("a"):
+            print(a.get("href"))
+        return
     print("valid")
     for row in document.iter("tr"):
         cells = []
@@ -33,9 +38,6 @@ def page(data):
             links = [a.get("href") for a in cell.iter("a")]
             cells.append(["".join(cell.itertext()), links[0] if links else None])
         print(dumps(cells))
-    for a in document.iter("a"):
-        if not a.get("href", "").startswith(("telnet:", "tel:")):
-            print("other link " + dumps(a.get("href")))
 
 
 def document(data):
@@ -52,7 +54,7 @@ def main():
     with open(name, "rb") as f:
         data = f.read()
     try:
-        page(data) if kind == "page" else document(data)
+        document(data) if kind == "json" else page(data)
     except Exception as error:  # noqa: BLE001 - every failure is the test's finding
         print("error: %s: %s" % (type(error).__name__, error))
         sys.exit(1)
