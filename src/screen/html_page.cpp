@@ -99,12 +99,27 @@ void append_reach(std::string& out, const NodeRecord& record) {
   out += html_text(trimmed(record.phone));
 }
 
-void append_cell(std::string& out, std::string_view css_class, std::string_view text) {
-  out += "<td class=\"";
+// Appends `<tag class="css_class">text</tag>`, the text converted and escaped.
+void append_element(std::string& out, std::string_view tag, std::string_view css_class,
+                    std::string_view text) {
+  out += '<';
+  out += tag;
+  out += " class=\"";
   out += css_class;
   out += "\">";
   out += html_text(text);
-  out += "</td>";
+  out += "</";
+  out += tag;
+  out += '>';
+}
+
+void append_cell(std::string& out, std::string_view css_class, std::string_view text) {
+  append_element(out, "td", css_class, text);
+}
+
+void append_paragraph(std::string& out, std::string_view css_class, std::string_view text) {
+  append_element(out, "p", css_class, text);
+  out += '\n';
 }
 
 // A capability word of -1 means the board does not offer the protocol; any other value does.
@@ -114,14 +129,6 @@ void append_mark(std::string& out, std::int16_t capability) {
   } else {
     out += "<td class=\"yes\">yes</td>";
   }
-}
-
-void append_paragraph(std::string& out, std::string_view css_class, std::string_view text) {
-  out += "<p class=\"";
-  out += css_class;
-  out += "\">";
-  out += html_text(text);
-  out += "</p>\n";
 }
 
 }  // namespace

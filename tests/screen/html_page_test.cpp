@@ -4,43 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/output_set.hpp"
 #include "screen/screen_fixture.hpp"
 
 namespace vale {
 namespace {
 
 using testing::board;
-using testing::ScratchDir;
-
-NodeRecord reached(NodeRecord r, AddressKind kind, const std::string& address,
-                   std::uint16_t port = kTelnetPort) {
-  r.address_kind = kind;
-  r.address = address;
-  r.port = port;
-  return r;
-}
+using testing::reached;
 
 // The page of `records` as the run writes it, with the colours of `settings` completed.
-std::string page_of(Settings settings, const std::vector<NodeRecord>& records,
+std::string page_of(const Settings& settings, const std::vector<NodeRecord>& records,
                     const std::string& dialing_directory) {
-  ScratchDir dir;
-  FileSystem files(dir.path(), dir.path());
-  complete_colours(settings);
-  {
-    OutputSet outputs(files);
-    HtmlPage page(settings, outputs.add("BOARDS.HTM"), dialing_directory);
-    const ScreenText text = screen_text(settings, "03-07-1992");
-    page.header(text);
-    for (const NodeRecord& r : records) page.board(r, 10);
-    page.footer(text);
-    outputs.commit();
-  }
-  return dir.read("BOARDS.HTM");
+  return testing::encoded_file(settings, records, [&](const Settings& s, OutputFile& file) {
+    return std::make_unique<HtmlPage>(s, file, dialing_directory);
+  });
 }
 
 TEST(HtmlPageTest, TextIsEscapedAndInUtf8) {

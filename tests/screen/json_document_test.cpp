@@ -4,39 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/output_set.hpp"
 #include "screen/screen_fixture.hpp"
 
 namespace vale {
 namespace {
 
 using testing::board;
-using testing::ScratchDir;
-
-NodeRecord reached(NodeRecord r, AddressKind kind, const std::string& address,
-                   std::uint16_t port = kTelnetPort) {
-  r.address_kind = kind;
-  r.address = address;
-  r.port = port;
-  return r;
-}
+using testing::reached;
 
 std::string document_of(const Settings& settings, const std::vector<NodeRecord>& records) {
-  ScratchDir dir;
-  FileSystem files(dir.path(), dir.path());
-  {
-    OutputSet outputs(files);
-    JsonDocument document(outputs.add("BOARDS.JSON"));
-    const ScreenText text = screen_text(settings, "03-07-1992");
-    document.header(text);
-    for (const NodeRecord& r : records) document.board(r, 10);
-    document.footer(text);
-    outputs.commit();
-  }
-  return dir.read("BOARDS.JSON");
+  return testing::encoded_file(settings, records, [](const Settings&, OutputFile& file) {
+    return std::make_unique<JsonDocument>(file);
+  });
 }
 
 TEST(JsonDocumentTest, StringsAreEscapedAndInUtf8) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -41,6 +42,36 @@ inline NodeRecord board(const std::string& name, const std::string& phone,
   r.mnp = mnp ? kOffered : kNotOffered;
   r.v42 = v42 ? kOffered : kNotOffered;
   return r;
+}
+
+// `r` reached by `kind` at `address` (a host and `port`, or a telephone number).
+inline NodeRecord reached(NodeRecord r, AddressKind kind, const std::string& address,
+                          std::uint16_t port = kTelnetPort) {
+  r.address_kind = kind;
+  r.address = address;
+  r.port = port;
+  return r;
+}
+
+// The bytes of the one file that the encoding `make` returns for it has written, handed the
+// screen of `settings` (its colours completed here) on 03-07-1992: header, `records`, footer,
+// committed as a run commits its outputs.
+inline std::string encoded_file(
+    Settings settings, const std::vector<NodeRecord>& records,
+    const std::function<std::unique_ptr<ScreenEncoding>(const Settings&, OutputFile&)>& make) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  complete_colours(settings);
+  {
+    OutputSet outputs(files);
+    std::unique_ptr<ScreenEncoding> encoding = make(settings, outputs.add("OUT"));
+    const ScreenText text = screen_text(settings, "03-07-1992");
+    encoding->header(text);
+    for (const NodeRecord& r : records) encoding->board(r, 10);
+    encoding->footer(text);
+    outputs.commit();
+  }
+  return dir.read("OUT");
 }
 
 class ScreenFixture : public ::testing::Test {
