@@ -24,7 +24,8 @@ test:
 
 # Runs the program on the shipped examples, each in a scratch copy of its own, and shows both
 # goodbye screens: VALE.CTL (the modem layout) in $(DEMO_DIR), INTERNET.CTL (the internet layout,
-# with its dialing directory) in $(DEMO_DIR)-internet. Fails when either run does.
+# with its dialing directory, web page and JSON document) in $(DEMO_DIR)-internet, whose files
+# are listed and whose JSON document is shown from its start. Fails when either run does.
 demo: build
 	@failed=0; for ctl in VALE INTERNET; do \
 	  if [ $$ctl = VALE ]; then dir=$(DEMO_DIR); else dir=$(DEMO_DIR)-internet; fi; \
@@ -35,6 +36,13 @@ demo: build
 	  if [ -f $$dir/GOODBYE.ANS ]; then \
 	    echo; echo "---- $$dir/GOODBYE.ANS ----"; \
 	    iconv -f CP437 -t UTF-8 $$dir/GOODBYE.ANS | tr -d '\r'; printf '\033[0m\n'; \
+	  fi; \
+	  if [ -f $$dir/BOARDS.JSON ]; then \
+	    echo; echo "---- the files $$ctl.CTL wrote in $$dir ----"; \
+	    (cd $$dir && ls -l GOODBYE.ASC GOODBYE.ANS SYNCTERM.LST BOARDS.HTM BOARDS.JSON); \
+	    echo; echo "---- $$dir/BOARDS.JSON, its first 6 lines ----"; \
+	    head -n 6 $$dir/BOARDS.JSON | cut -c 1-150; \
+	    echo; echo "---- $$dir/BOARDS.HTM: open it in a web browser ----"; \
 	  fi; \
 	done; exit $$failed
 

@@ -3,7 +3,7 @@
 ;
 ; Run it with:   valewriter INTERNET.CTL
 ; It writes GOODBYE.ASC and GOODBYE.ANS (as VALE.CTL does, so run one or the other in a
-; directory) and SYNCTERM.LST.
+; directory), SYNCTERM.LST, and the web page BOARDS.HTM and JSON document BOARDS.JSON.
 ;
 BBSNAME The Example Board
 INTRO1 Thank you for calling The Example Board
@@ -30,5 +30,15 @@ NOPVT
 ; ---- The dialing directory -----------------------------------------------------------------
 ; Every listed board with a telnet address, in screen order, as a SyncTERM dialing directory
 ; (syncterm.lst format). Offer it to callers for download, or copy its sections into your own
-; syncterm.lst. It is replaced together with the two screens: all three or none.
+; syncterm.lst. It is replaced together with the two screens and the web files below: all of
+; them or none.
 SYNCTERMOUTPUT SYNCTERM.LST
+;
+; ---- The list on the web -------------------------------------------------------------------
+; The same boards, in screen order, as one static web page for the board's site (UTF-8 HTML5,
+; coloured like the screen, no script; a telnet:// link for each telnet address, a tel: link for
+; each telephone number, and a link to SYNCTERM.LST, which lies in the same directory), and as one
+; JSON document for other programs (a network's member page, a directory of boards). Both are
+; replaced together with the screens and the dialing directory: all of them or none.
+HTMLOUTPUT BOARDS.HTM
+JSONOUTPUT BOARDS.JSON

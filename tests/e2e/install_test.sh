@@ -68,14 +68,15 @@ install_into() {
 }
 
 # Files a run of the program leaves in a directory, which are no part of the documentation: the
-# goodbye screens, the dialing directory of INTERNET.CTL, the work files, hidden temporary files
-# and editor backups.
+# goodbye screens, the dialing directory, web page and JSON document of INTERNET.CTL, the work
+# files, hidden temporary files and editor backups.
 is_generated() {
   local name
   name=$(basename "$1")
   local upper=${name^^}
   [[ $1 == .* || $1 == */.* || $name == *~ || $upper == GOODBYE.ANS || $upper == GOODBYE.ASC ||
-     $upper == SYNCTERM.LST || $upper == VALEWORK || $upper == VALEWORK.* ]]
+     $upper == SYNCTERM.LST || $upper == BOARDS.HTM || $upper == BOARDS.JSON ||
+     $upper == VALEWORK || $upper == VALEWORK.* ]]
 }
 
 # The files an install must put below the prefix, one per line, sorted.
@@ -87,6 +88,7 @@ expected_files() {
     echo share/doc/valewriter/docs/goodbye-screen.png
     echo share/doc/valewriter/docs/internet-screen.png
     echo share/doc/valewriter/docs/page-screen.png
+    echo share/doc/valewriter/docs/web-page.png
     echo share/doc/valewriter/copyright
     echo share/doc/valewriter/changelog.gz
     local rel
