@@ -512,7 +512,7 @@ void OutputSet::commit() {
         throw_errno(err);
       }
       if (int err = journal.mark_complete()) throw_errno(err);
-    } catch (const GeneralError&) {
+    } catch (...) {
       undo(steps);
       throw;
     }
@@ -540,6 +540,21 @@ Repair repair_interrupted_commit(const FileSystem& files) {
   }
   SignalHold hold;
   const Journal journal = parse_journal(text);
+  // The directories of the set are locked as a commit locks them, so that no run from another
+  // working directory writes there meanwhile; the caller holds the working directory's lock.
+  std::vector<std::unique_ptr<DirectoryLock>> locks;
+  struct stat work {};
+  if (::stat(files.work_dir().c_str(), &work) != 0) throw_errno(errno);
+  std::vector<FileId> locked{id_of(work)};
+  for (const std::string& dir : directories_of(targets_of(journal.steps))) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) continue;
+    if (std::find(locked.begin(), locked.end(), id_of(st)) != locked.end()) continue;
+    std::unique_ptr<DirectoryLock> lock = files.lock_directory(dir);
+    if (!lock) throw OpenFailure{dir + "/" + kLockFileName};
+    locks.push_back(std::move(lock));
+    locked.push_back(id_of(st));
+  }
   Repair repair = Repair::kRolledBack;
   if (journal.complete) {
     for (const Step& step : journal.steps) remove_spare_names(files, step);

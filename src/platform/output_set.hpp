@@ -115,10 +115,12 @@ enum class Repair {
 // Repairs the set of a commit that a crash or SIGKILL interrupted in the working directory of
 // `files`, from its journal: every target back to what it was before, or, where the journal was
 // marked complete, the old files set aside removed. The journal goes once the set is whole.
-// Throws RollbackFailure when a file cannot be put back (the journal stays), OpenFailure when the
-// journal is not a file of the running user's own with mode 0600 (a link, a file another user
-// planted: it is left alone, and so is the set), GeneralError when the journal cannot be read or
-// removed.
+// The caller holds the lock of the working directory; the other directories of the set are
+// locked while they are repaired. Throws RollbackFailure when a file cannot be put back (the
+// journal stays), OpenFailure when the journal is not a file of the running user's own with mode
+// 0600 (a link, a file another user planted: it is left alone, and so is the set) or when another
+// run holds a directory of the set (naming its lock file), GeneralError when the journal cannot
+// be read or removed.
 Repair repair_interrupted_commit(const FileSystem& files);
 
 }  // namespace vale

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -156,6 +157,39 @@ TEST(CommitCrashTest, ACrashAtEveryStepIsRepairedToWhollyOldOrWhollyNew) {
       EXPECT_EQ(temporaries_of(dir), std::vector<std::string>{}) << what << " (" << at << ")";
     }
   }
+}
+
+TEST(CommitCrashTest, TheRepairWaitsForNoRunButLocksTheDirectoriesOfTheSet) {
+  ScratchDir dir;
+  write_set(dir, kOldSet);
+  {
+    // Killed at the exchange of the dialing directory, after the pages went into place.
+    CuedFileSystem files(dir.path(), dir.path());
+    ASSERT_TRUE(commit_new_set(files));
+    const auto at = std::find(files.calls.begin(), files.calls.end(), "exchange SYNCTERM.LST");
+    ASSERT_NE(at, files.calls.end());
+    write_set(dir, kOldSet);
+    CuedFileSystem again(dir.path(), dir.path());
+    again.crash_at = static_cast<int>(at - files.calls.begin()) + 1;
+    EXPECT_FALSE(commit_new_set(again));
+  }
+  ASSERT_TRUE(dir.exists(kJournalName));
+  FileSystem next(dir.path(), dir.path());
+  {
+    // Another run, from another working directory, writes into PAGES.
+    std::unique_ptr<DirectoryLock> other = FileSystem(dir.file("PAGES")).lock_work_dir();
+    ASSERT_NE(other, nullptr);
+    try {
+      repair_interrupted_commit(next);
+      ADD_FAILURE() << "repaired under another run's lock";
+    } catch (const OpenFailure& failure) {
+      EXPECT_EQ(failure.file_name, dir.file("PAGES") + "/" + kLockFileName);
+    }
+    EXPECT_TRUE(dir.exists(kJournalName));
+    EXPECT_EQ(dir.read("PAGES/GB1.ASC"), "new plain page 1\r\n");
+  }
+  EXPECT_EQ(repair_interrupted_commit(next), Repair::kRolledBack);
+  EXPECT_EQ(set_in(dir), kOldSet);
 }
 
 TEST(CommitCrashTest, AFailedDirectoryFlushIsAFailedCommitEvenAfterAPowerLoss) {
