@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <random>
 #include <string>
@@ -168,13 +169,11 @@ TEST(CommitSoakTest, RandomSignalsDuringPagedRunsLeaveSetsOfOneRun) {
     EXPECT_EQ(kind_of(set_in(dir), sets), earlier) << what;
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << what;
   }
-  // Every kind of end came up (the seed is fixed, so this holds run after run on one machine).
+  // How the runs ended depends on the machine's speed; the tests of the commit and of the run
+  // reach each way on cue, so these counts are only shown.
   std::cout << "completed " << completed << " (" << held
             << " with a signal held), earlier set kept " << kept << ", repaired " << repaired
             << " of " << kRounds << "\n";
-  EXPECT_GT(kept, 0);
-  EXPECT_GT(repaired, 0);
-  EXPECT_GT(completed, 0);
 }
 
 }  // namespace
