@@ -86,16 +86,8 @@ TEST(HtmlPageTest, WholePageOfTheModemLayout) {
   settings.background_color = background_colors()[1];
   settings.name_color = foreground_colors()[4];
   settings.no_color = foreground_colors()[8];
-  const std::vector<NodeRecord> records = {
-      reached(board("The Quantum Wormhole", "000-0-0-0-0", "1337:1/101", "9600", true, true, false,
-                    false),
-              AddressKind::kTelnet, "bbs.erb.pw"),
-      reached(board("Six", "000-0-0-0-0", "1:1/5", "33600", false, false, false, true),
-              AddressKind::kTelnet, "[2001:db8::7]", 2323),
-      reached(board("Dialup", "49-40-386671", "2:240/0", "2400", false, false, true, false),
-              AddressKind::kTelephone, "49-40-38667137"),
-      board("Nowhere", "-Unpublished-", "2:240/1", "300", false, false, false, false),
-  };
+  const std::vector<NodeRecord> records = testing::boards_reached_each_way();
+
   EXPECT_EQ(
       page_of(settings, records, "SYNCTERM.LST"),
       "<!doctype html>\n"

@@ -14,7 +14,6 @@ namespace vale {
 namespace {
 
 using testing::board;
-using testing::reached;
 
 std::string document_of(const Settings& settings, const std::vector<NodeRecord>& records) {
   return testing::encoded_file(settings, records, [](const Settings&, OutputFile& file) {
@@ -51,17 +50,10 @@ TEST(JsonDocumentTest, IsoDate) {
 TEST(JsonDocumentTest, DocumentOfATableOfBoards) {
   Settings settings = init_settings();
   settings.bbs_name = "The \"Example\" Board";
-  const std::vector<NodeRecord> records = {
-      reached(board("The Quantum Wormhole", "000-0-0-0-0", "1337:1/101", "9600", true, true, false,
-                    false),
-              AddressKind::kTelnet, "bbs.erb.pw"),
-      reached(board("Six", "000-0-0-0-0", "1:1/5", "33600", false, false, false, true),
-              AddressKind::kTelnet, "[2001:db8::7]", 2323),
-      reached(board("Dialup", "49-40-386671", "2:240/0", "02400", false, false, true, false),
-              AddressKind::kTelephone, "49-40-38667137"),
-      board("Nowhere", "-Unpublished-", "2:240/1", "fast", false, false, false, false),
-      board("", "", "", "", true, true, true, true),
-  };
+  std::vector<NodeRecord> records = testing::boards_reached_each_way();
+  records.push_back(board("Zeros", "", "2:240/2", "02400", false, false, false, false));
+  records.push_back(board("", "", "", "fast", true, true, true, true));
+
   EXPECT_EQ(
       document_of(settings, records),
       "{\n"
@@ -79,7 +71,11 @@ TEST(JsonDocumentTest, DocumentOfATableOfBoards) {
       "\"49-40-38667137\", \"speed\": 2400, \"hst\": false, \"v32\": false, \"mnp\": true, "
       "\"v42\": false},\n"
       "    {\"name\": \"Nowhere\", \"node\": \"2:240/1\", \"telnet\": null, \"phone\": null, "
-      "\"speed\": null, \"hst\": false, \"v32\": false, \"mnp\": false, \"v42\": false},\n"
+      "\"speed\": 300, \"hst\": false, \"v32\": false, \"mnp\": false, \"v42\": false},\n"
+      // Leading zeros are no part of a JSON number.
+      "    {\"name\": \"Zeros\", \"node\": \"2:240/2\", \"telnet\": null, \"phone\": null, "
+      "\"speed\": 2400, \"hst\": false, \"v32\": false, \"mnp\": false, \"v42\": false},\n"
+      // A speed field that is no number.
       "    {\"name\": \"\", \"node\": \"\", \"telnet\": null, \"phone\": null, \"speed\": null, "
       "\"hst\": true, \"v32\": true, \"mnp\": true, \"v42\": true}\n"
       "  ]\n"

@@ -53,6 +53,21 @@ inline NodeRecord reached(NodeRecord r, AddressKind kind, const std::string& add
   return r;
 }
 
+// A board of each way of reaching one: a telnet address, an IPv6 address with a port, a
+// telephone number longer than the screen's column, and none at all.
+inline std::vector<NodeRecord> boards_reached_each_way() {
+  return {
+      reached(board("The Quantum Wormhole", "000-0-0-0-0", "1337:1/101", "9600", true, true, false,
+                    false),
+              AddressKind::kTelnet, "bbs.erb.pw"),
+      reached(board("Six", "000-0-0-0-0", "1:1/5", "33600", false, false, false, true),
+              AddressKind::kTelnet, "[2001:db8::7]", 2323),
+      reached(board("Dialup", "49-40-386671", "2:240/0", "2400", false, false, true, false),
+              AddressKind::kTelephone, "49-40-38667137"),
+      board("Nowhere", "-Unpublished-", "2:240/1", "300", false, false, false, false),
+  };
+}
+
 // The bytes of the one file that the encoding `make` returns for it has written, handed the
 // screen of `settings` (its colours completed here) on 03-07-1992: header, `records`, footer,
 // committed as a run commits its outputs.
