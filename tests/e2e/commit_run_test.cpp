@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/command_line.hpp"
+#include "driver/run.hpp"
+#include "platform/console.hpp"
+#include "platform/host.hpp"
 #include "platform/output_set.hpp"
 #include "platform/signals.hpp"
 #include "support/cued_file_system.hpp"
@@ -74,6 +79,30 @@ TEST(CommitRunTest, ASignalDuringTheCommitEndsTheRunWithItsCompletionReport) {
     EXPECT_NE(dir.read("GOODBYE.ANS"), kEarlierAnsi);
     EXPECT_EQ(noted_signal(), 0);
   }
+}
+
+// A quiet run prints the line alone: a signal during the commit is worth a look.
+TEST(CommitRunTest, AQuietRunNamesTheSignalAlone) {
+  install_signal_handlers();
+  ScratchDir dir;
+  prepare(dir);
+  CuedFileSystem files(dir.path(), dir.path());
+  files.fail = [](const std::string& call, const std::string& name) {
+    if (call == "exchange" && name == "GOODBYE.ASC") ::raise(SIGTERM);
+    return 0;
+  };
+  FixedClock clock{"03-07-1992", 36000.0};
+  std::ostringstream transcript;
+  TranscriptConsole console(transcript);
+  Host host{files, console, clock};
+  CommandLine quiet;
+  quiet.quiet = true;
+  EXPECT_EQ(vale::run(quiet, host), 0);
+  clear_noted_signal();
+  const std::string output = transcript.str();
+  EXPECT_EQ(rows_of(output), (std::vector<std::string>{"SIGTERM came while the new files went into "
+                                                       "place; every one of them is in place."}))
+      << output;
 }
 
 // Once the new files are in place the run is settled: two signals after the commit (an INT and a
