@@ -75,8 +75,11 @@ class SharedDirectoryTest : public ::testing::Test {
 };
 
 TEST_F(SharedDirectoryTest, AnotherUsersLinkUnderAnOutputNameIsNeverFollowed) {
-  // A block device of root's own, outside the shared directory.
-  ASSERT_EQ(::mknod(victim.file("disk").c_str(), S_IFBLK | 0600, ::makedev(7, 200)), 0);
+  // A block device of root's own, outside the shared directory (a root-only file where devices
+  // cannot be made here).
+  if (::mknod(victim.file("disk").c_str(), S_IFBLK | 0600, ::makedev(7, 200)) != 0) {
+    victim.write("disk", "root's own file\n");
+  }
   struct Case {
     const char* control;
     const char* name;  // the planted link
@@ -217,7 +220,9 @@ TEST(ReplacedWholeTest, ARegularFileUnderDevIsReplacedWholeAndABlockDeviceIsRefu
   ::unlink(shm.c_str());
 
   if (::geteuid() != 0) return;
-  ASSERT_EQ(::mknod(dir.file("DISK").c_str(), S_IFBLK | 0600, ::makedev(7, 201)), 0);
+  if (::mknod(dir.file("DISK").c_str(), S_IFBLK | 0600, ::makedev(7, 201)) != 0) {
+    GTEST_SKIP() << "block devices cannot be made here";
+  }
   dir.write("VALE.CTL", "NODELIST VALE LIST.TXT\r\nASCIIOUTPUT DISK\r\n");
   testing::BinaryResult r = run_binary(dir.path());
   EXPECT_EQ(r.status, 2);
