@@ -308,11 +308,15 @@ InternetRowPieces::InternetRowPieces(const Settings& s)
 
 std::vector<std::string_view> address_pieces(std::string_view text, std::size_t width) {
   std::vector<std::string_view> pieces;
+  // The groups of an IPv6 address part at a ":" as a host name's labels part at a ".": a break
+  // after one between the brackets keeps "]:port" with the last group.
+  const bool bracketed = !text.empty() && text.front() == '[';
   while (text.size() > width) {
-    std::size_t cut = 0;       // after a "."
+    std::size_t cut = 0;       // after a "." (or a ":" between the brackets)
     std::size_t fallback = 0;  // after a "-"
+    const std::size_t close = bracketed ? text.find(']') : 0;
     for (std::size_t i = 1; i <= width; ++i) {
-      if (text[i - 1] == '.') cut = i;
+      if (text[i - 1] == '.' || (text[i - 1] == ':' && i - 1 < close)) cut = i;
       if (text[i - 1] == '-') fallback = i;
     }
     if (cut == 0) cut = fallback != 0 ? fallback : width;

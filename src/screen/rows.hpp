@@ -64,9 +64,10 @@ void append_ansi_row(std::string& row, const AnsiRowPieces& pieces, const NodeRe
                      int node_width);
 
 // Returns the pieces of an address text as the internet layout's address column shows them, one
-// per row, each at most `width` characters: a piece ends after a "." (else after a "-", else at
-// `width`), as late as it fits, so that a ":port" stays with the last label of its host. Nothing
-// of the text is lost. An empty text gives one empty piece.
+// per row, each at most `width` characters: a piece ends after a "." or, in a bracketed IPv6
+// address, after a ":" between the brackets (else after a "-", else at `width`), as late as it
+// fits, so that a ":port" stays with the last label or group of its host. Nothing of the text is
+// lost. An empty text gives one empty piece.
 // Requires: width > 0.
 std::vector<std::string_view> address_pieces(std::string_view text, std::size_t width);
 

@@ -68,6 +68,17 @@ TEST(AddressPiecesTest, BrokenAfterADotAsLateAsItFitsThePortWithItsHost) {
        "a-very-long-host-name-lab.and-another-long-label.example.org:2323",
        {"a-very-long-host-name-lab.", "and-another-long-label.", "example.org:2323"}},
       {"Empty", "", {""}},
+      // An IPv6 address breaks after a ":" between its brackets, never before its port.
+      {"Ipv6AfterAColon",
+       "[2001:db8:1234:5678:9abc:def0:1234:5678]:2323",
+       {"[2001:db8:1234:5678:9abc:", "def0:1234:5678]:2323"}},
+      {"Ipv6ThatFillsTheColumnKeepsItsPort",
+       "[2001:db8:1234:5678:9abc:1]:60177",
+       {"[2001:db8:1234:5678:9abc:", "1]:60177"}},
+      {"Ipv6WithADottedTail",
+       "[::ffff:192.168.100.200]:2323",
+       {"[::ffff:192.168.100.", "200]:2323"}},
+      {"Ipv6Fits", "[2001:db8::7]:2323", {"[2001:db8::7]:2323"}},
   };
   for (const Case& c : kCases) {
     std::vector<std::string> pieces;
