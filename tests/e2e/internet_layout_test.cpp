@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -395,31 +396,57 @@ TEST_F(InternetLayoutTest, FailedRunsKeepAllThreeFiles) {
 }
 
 // No board a caller can reach: the no-node warning, the filter's row and control error 11; the
-// earlier screens and the dialing directory stay as they were.
+// earlier screens, every earlier page and the dialing directory stay as they were.
 TEST_F(InternetLayoutTest, EveryBoardUnreachableEndsWithCodeElevenAndKeepsTheEarlierFiles) {
+  struct Case {
+    const char* name;
+    std::string statements;
+    std::vector<std::string> earlier;  // the files of the last good run
+  };
+  const Case kCases[] = {
+      {"one screen", "", {"GOODBYE.ANS", "GOODBYE.ASC", "SYNCTERM.LST"}},
+      {"pages of one row",
+       "PAGEROWS 1\r\n",
+       {"GOODBYE1.ANS", "GOODBYE1.ASC", "GOODBYE2.ANS", "GOODBYE2.ASC", "GOODBYE3.ANS",
+        "GOODBYE3.ASC", "SYNCTERM.LST"}},
+  };
+  dir.write("GOOD.TXT",
+            "Wormhole,Unpublished,1337:1/101,9600,CM,ITN,INA:bbs.erb.pw\r\n"
+            "Tavern,Unpublished,1337:1/102,9600,CM,ITN,INA:tavern.example.org\r\n"
+            "Third,Unpublished,1337:1/103,9600,CM,ITN,INA:third.example.org\r\n");
   dir.write("LIST.TXT", "Nowhere,Unpublished,1:1/1,300\r\nNone,-,1:1/2,300,ITN,INA\r\n");
-  write_control("LAYOUT INTERNET\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\nNODELIST VALE LIST.TXT\r\n");
-  for (const char* file : {"GOODBYE.ASC", "GOODBYE.ANS", "SYNCTERM.LST"}) {
-    dir.write(file, std::string("earlier ") + file);
-  }
-  ASSERT_EQ(run(), 1) << console();
-  std::vector<std::string> rows = rows_of(console());
-  ASSERT_GE(rows.size(), 13u);
-  EXPECT_EQ(std::vector<std::string>(rows.end() - 8, rows.end()),
-            (std::vector<std::string>{
-                "There must be at least one node listed in input file!\a",
-                "",
-                "Filtering out 2 boards without a telnet address or telephone number...",
-                "",
-                "Error in VALE Control File",
-                "\a",
-                "No board is left to list, so the earlier screens stay as they were.",
-                "Check the nets and EXCLUDE statements of the control file and the nodelists they "
-                "name.",
-            }))
-      << console();
-  for (const char* file : {"GOODBYE.ASC", "GOODBYE.ANS", "SYNCTERM.LST"}) {
-    EXPECT_EQ(dir.read(file), std::string("earlier ") + file) << file;
+  const std::string layout = "LAYOUT INTERNET\r\nSYNCTERMOUTPUT SYNCTERM.LST\r\n";
+  for (const Case& c : kCases) {
+    write_control(layout + c.statements + "NODELIST VALE GOOD.TXT\r\n");
+    ASSERT_EQ(run(), 0) << c.name << console();
+    std::map<std::string, std::string> earlier;
+    for (const std::string& file : c.earlier) earlier[file] = dir.read(file);
+
+    write_control(layout + c.statements + "NODELIST VALE LIST.TXT\r\n");
+    ASSERT_EQ(run(), 1) << c.name << console();
+    std::vector<std::string> rows = rows_of(console());
+    ASSERT_GE(rows.size(), 13u) << c.name;
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 8, rows.end()),
+              (std::vector<std::string>{
+                  "There must be at least one node listed in input file!\a",
+                  "",
+                  "Filtering out 2 boards without a telnet address or telephone number...",
+                  "",
+                  "Error in VALE Control File",
+                  "\a",
+                  "No board is left to list, so the earlier screens stay as they were.",
+                  "Check the nets and EXCLUDE statements of the control file and the nodelists "
+                  "they name.",
+              }))
+        << c.name << console();
+    std::vector<std::string> names = dir.names();
+    std::erase_if(names, [](const std::string& name) {
+      return name == "VALE.CTL" || name == "GOOD.TXT" || name == "LIST.TXT" ||
+             name == "VALEWORK.001";
+    });
+    EXPECT_EQ(names, c.earlier) << c.name;
+    for (const auto& [file, bytes] : earlier) EXPECT_EQ(dir.read(file), bytes) << c.name << file;
+    for (const std::string& file : c.earlier) std::filesystem::remove(dir.file(file));
   }
 }
 
