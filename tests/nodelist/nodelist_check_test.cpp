@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "common/crc16.hpp"
-
 namespace vale {
 namespace {
 
@@ -44,9 +42,8 @@ TEST(NodelistCheckTest, StatedCheckValue) {
 // left out, and those that another byte follows count, wherever the pieces are cut.
 TEST(NodelistCheckTest, EveryFinalEndOfFileByteIsLeftOut) {
   const std::string eof = "\x1a";
-  const std::uint32_t inner_run = crc16(
-      "1234\x1a\x1a"
-      "56789");
+  // The CRC-16 of "1234", two end-of-file bytes and "56789", worked out apart from the program.
+  const std::uint32_t inner_run = 0xD3E1;
   struct Case {
     const char* name;
     std::vector<std::string> pieces;
@@ -68,7 +65,7 @@ TEST(NodelistCheckTest, EveryFinalEndOfFileByteIsLeftOut) {
         "56789"},
        inner_run,
        true},
-      {"A run inside cannot be left out", {"1234\x1a", "\x1a", "56789"}, crc16("123456789"), false},
+      {"A run inside cannot be left out", {"1234\x1a", "\x1a", "56789"}, 0x31C3, false},
       {"Only the end-of-file byte", {eof}, 0, true},
       {"Only end-of-file bytes", {eof + eof, eof}, 0, true},
       {"One byte changed", {"123456788"}, 0x31C3, false},
