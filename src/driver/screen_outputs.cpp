@@ -133,10 +133,13 @@ std::int64_t ScreenOutputs::remove_pages_beyond(std::int64_t page_count) {
       if (!host_.files.is_regular_file(file)) continue;
       const FileIdentity identity = host_.files.identity(file);
       if (is_run_file(identity) || output_at(identity)) continue;
-      if (removals.insert(file).second) outputs_.remove_at_commit(file);
+      removals.insert(file);
       numbers.insert(number);
     }
   }
+  // In the order of their names, whatever order the directory lists them in, so that a failure
+  // to remove them names the same page on every run.
+  for (const std::string& file : removals) outputs_.remove_at_commit(file);
   return static_cast<std::int64_t>(numbers.size());
 }
 

@@ -370,7 +370,7 @@ void OutputSet::remove_at_commit(std::string_view dos_name) {
   std::string target = files_.host_path(dos_name);
   if (target.empty()) throw OpenFailure{std::string(dos_name)};
   lock_directory_of(target, dos_name);
-  removals_.push_back(std::move(target));
+  removals_.emplace_back(std::string(dos_name), std::move(target));
 }
 
 // Names every temporary and lists the steps, each with what its target will hold just before
@@ -404,10 +404,10 @@ std::vector<OutputSet::Step> OutputSet::plan() {
     planned.emplace_back(step.target, step.new_id);
     steps.push_back(std::move(step));
   }
-  for (const std::string& target : removals_) {
+  for (const auto& [name, target] : removals_) {
     std::optional<FileId> old = old_of(target);
     if (!old) continue;
-    steps.push_back(Step{"", target, "", fresh_name(parent_of(target)), std::nullopt, old});
+    steps.push_back(Step{name, target, "", fresh_name(parent_of(target)), std::nullopt, old});
     planned.emplace_back(target, std::nullopt);
   }
   return steps;

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.hpp"
@@ -97,7 +98,8 @@ class OutputSet {
   std::vector<std::unique_ptr<DirectoryLock>> locks_;
   std::vector<FileId> directories_;  // every directory written into or removed from
   std::vector<std::unique_ptr<OutputFile>> outputs_;
-  std::vector<std::string> removals_;  // host paths
+  // The files to remove at the commit: each name as the run gave it, and its host path.
+  std::vector<std::pair<std::string, std::string>> removals_;
   bool exchange_works_ = true;
   bool links_work_ = true;
   bool finished_ = false;  // every output finished; add() starts another

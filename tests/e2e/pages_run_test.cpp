@@ -316,7 +316,7 @@ TEST_F(PagesRunTest, AFailingRunLeavesEveryEarlierPage) {
        [](const std::string& call, const std::string& name) {
          return call == "rename" && name.rfind(kTempPrefix, 0) == 0 ? EACCES : 0;
        },
-       nothing, "Got Error Code 72  at line 0  on device "},
+       nothing, "Got Error Code 72  at line 0  on device GOODBYE10.ANS"},
       {"the directory cannot be flushed", kOneNet + "PAGEROWS 7\r\n",
        [](const std::string& call, const std::string&) { return call == "sync" ? EIO : 0; },
        nothing, "Got Error Code 57  at line 0  on device "},
