@@ -133,6 +133,11 @@ TEST(QuietRunTest, AFaultOrAWarningIsAllThatIsPrinted) {
        "Host,106,Net,City,Sysop,1-555-0106,9600\r\n", 0,
        "\nWarning: 107 selects nothing in LIST.TXT.\n"
        "Warning: EXCLUDE 1:106/9 matches no board.\n"},
+      {"list that states no check value", "CHECKNODELIST ON\r\nNODELIST FTSC LIST.TXT 106\r\n",
+       "Host,106,Net,City,Sysop,1-555-0106,9600\r\n", 1,
+       "\n\nError in VALE Control File\n\a\n"
+       "This nodelist states no check value in its first line:\n   LIST.TXT\n\n"
+       "CHECKNODELIST ON accepts only nodelists that state one.\n"},
       {"no board left", "NODELIST FTSC LIST.TXT 107\r\n",
        "Host,106,Net,City,Sysop,1-555-0106,9600\r\n", 1,
        "\nWarning: 107 selects nothing in LIST.TXT.\n"

@@ -63,7 +63,8 @@ class SelectionRunTest : public testing::RunFixture {
 
 // A mistyped net: the warning names it, the no-node warning follows, and the run ends with code
 // 11 before anything is formatted; the screens of the last good run stay byte for byte, and so
-// do the pages, the dialing directory and the internet layout's screens.
+// do the pages, the dialing directory and the internet layout's screens. The same when EXCLUDE
+// leaves out every board that was compiled: the report follows the filter's row.
 TEST_F(SelectionRunTest, AMistypedNetKeepsEveryEarlierFile) {
   struct Case {
     const char* name;
@@ -95,6 +96,12 @@ TEST_F(SelectionRunTest, AMistypedNetKeepsEveryEarlierFile) {
        joined({"Compiling TQWNET.233/2", "Warning: 1337:7 selects nothing in TQWNET\\TQWNET.233.",
                "Warning: 1337:8 selects nothing in TQWNET\\TQWNET.233.", kNoBoardReport[0], "",
                "Filtering out excluded nodes...", "Warning: EXCLUDE 1337:1/101 matches no board."},
+              Rows(kNoBoardReport.begin() + 2, kNoBoardReport.end()))},
+      // Net 1337:1337 is the Zone and the Region line, both 1337:1337/0: EXCLUDE leaves no board
+      // for NODUPE, which shows no row then.
+      {"every board excluded", "NODUPE\r\nNODELIST FTSC TQWNET\\TQWNET.233 1337:1337\r\n",
+       "NODUPE\r\nEXCLUDE 1337:1337/0\r\nNODELIST FTSC TQWNET\\TQWNET.233 1337:1337\r\n",
+       joined({"Compiling TQWNET.233/1", "Filtering out excluded nodes..."},
               Rows(kNoBoardReport.begin() + 2, kNoBoardReport.end()))},
   };
   for (const Case& c : kCases) {
