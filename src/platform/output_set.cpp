@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -280,11 +281,11 @@ void on_threads(std::size_t count, Work&& work) {
   for (std::thread& helper : helpers) helper.join();
 }
 
-// The spare names of every step removed. Each removal of an old file waits while the file
-// system frees its blocks, so the many old pages of a paged run go on several threads (2,858
-// removals one after another took 0.3 s). A removal that fails leaves a temporary that the
-// next run's clean-up finds.
-void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
+// The spare names of every step removed, each on its own. Each removal of an old file waits
+// while the file system frees its blocks, so the many old pages of a paged run go on several
+// threads (2,858 removals one after another took 0.3 s). A removal that fails leaves a
+// temporary that the next run's clean-up finds.
+void remove_spare_names_now(const FileSystem& files, const std::vector<Step>& steps) {
   on_threads(steps.size(), [&](std::size_t i) noexcept {
     try {
       remove_spare_names(files, steps[i]);
@@ -292,6 +293,102 @@ void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps)
       // Out of memory for a name: it stays for the next run's clean-up.
     }
   });
+}
+
+// The spare names of the steps that still hold a step's new or old file, each with a descriptor
+// that holds the file open and only finds it (O_PATH: no device is opened, nothing is read).
+// `whole` tells whether every such name was held.
+struct HeldNames {
+  std::vector<std::string> paths;
+  std::vector<int> fds;
+  bool whole = true;
+};
+
+HeldNames hold_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
+  HeldNames held;
+  for (const Step& step : steps) {
+    for (const std::string* name : {&step.temp, &step.aside}) {
+      if (!holds(files, *name, step.new_id) && !holds(files, *name, step.old_id)) continue;
+      const int fd = ::open(name->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+      struct stat st {};
+      if (fd >= 0 && ::fstat(fd, &st) == 0 &&
+          (id_of(st) == step.new_id || id_of(st) == step.old_id)) {
+        held.paths.push_back(*name);
+        held.fds.push_back(fd);
+        continue;
+      }
+      if (fd >= 0) ::close(fd);
+      held.whole = false;
+    }
+  }
+  return held;
+}
+
+// Starts a process of its own, no child of this one, that keeps the descriptors `kept` (in
+// ascending order) and no other until `gate` reads the end of its pipe, and then ends. Returns
+// false when it cannot be started. Between fork and exit only calls that are safe there are made.
+bool keep_in_a_process_of_its_own(const std::vector<int>& kept, int gate) {
+  const pid_t middle = ::fork();
+  if (middle < 0) return false;
+  if (middle == 0) {
+    const pid_t keeper = ::fork();
+    if (keeper != 0) ::_exit(keeper < 0 ? 1 : 0);
+    // Every other descriptor goes at once: the run's output, its pipes and its locks are the
+    // run's alone.
+    unsigned next = 0;
+    for (int fd : kept) {
+      if (static_cast<unsigned>(fd) > next) ::close_range(next, static_cast<unsigned>(fd) - 1, 0);
+      next = static_cast<unsigned>(fd) + 1;
+    }
+    ::close_range(next, ~0U, 0);
+    char byte;
+    while (::read(gate, &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The spare names of every step removed. With many steps (the old pages of a paged run) the
+// file system's freeing of the old files' blocks would be the largest part of the run (2,858
+// old pages took 150-450 ms on eight threads), so each name goes while a process of its own
+// holds the file open, and that process lets go of them, which frees their blocks, once every
+// name is gone: no old name is left when the run ends, and the run does not wait for the
+// freeing. Where that process cannot be started, each removal waits for it as before.
+void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
+  if (steps.size() < kManyOutputs) return remove_spare_names_now(files, steps);
+  HeldNames held;
+  std::vector<int> kept;
+  int gate[2] = {-1, -1};
+  bool keeping = false;
+  try {
+    held = hold_spare_names(files, steps);
+    if (!held.fds.empty() && ::pipe2(gate, O_CLOEXEC) == 0) {
+      kept = held.fds;
+      kept.push_back(gate[0]);
+      std::sort(kept.begin(), kept.end());
+      keeping = keep_in_a_process_of_its_own(kept, gate[0]);
+    }
+  } catch (...) {
+    // Out of memory for the lists: the removals wait.
+  }
+  for (int end : gate) {
+    if (end >= 0 && (!keeping || end == gate[0])) ::close(end);
+  }
+  if (!keeping) {
+    for (int fd : held.fds) ::close(fd);
+    return remove_spare_names_now(files, steps);
+  }
+  for (std::size_t i = 0; i < held.paths.size(); ++i) {
+    files.remove_path(held.paths[i]);
+    ::close(held.fds[i]);
+  }
+  ::close(gate[1]);
+  // A name that no longer held the file when it was opened is looked at again.
+  if (!held.whole) remove_spare_names_now(files, steps);
 }
 
 // Puts each step back, the last first, by what its names hold now, so that it serves for a

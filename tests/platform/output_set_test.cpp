@@ -222,6 +222,35 @@ TEST(OutputSetTest, ManyOutputsAreFlushedTogetherAndTheirOldFilesRemoved) {
   }
 }
 
+// The descriptors of this process that lead to a file without a name.
+std::vector<std::string> deleted_files_held() {
+  std::vector<std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.find(" (deleted)") != std::string::npos) held.push_back(target);
+  }
+  return held;
+}
+
+TEST(OutputSetTest, ManyOldFilesLoseTheirNamesBeforeTheCommitReturns) {
+  // The old pages' blocks are freed by a process of their own once their names are gone; the run
+  // itself keeps none of them open, and none of their names is left.
+  constexpr int kPages = 20;
+  ScratchDir dir;
+  for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
+  FileSystem files(dir.path(), dir.path());
+  {
+    OutputSet outputs(files);
+    for (int i = 1; i <= kPages; ++i) outputs.add("PAGE" + std::to_string(i)).write("new");
+    outputs.commit();
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+    EXPECT_EQ(deleted_files_held(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kPages));
+  for (int i = 1; i <= kPages; ++i) EXPECT_EQ(dir.read("PAGE" + std::to_string(i)), "new");
+}
+
 TEST(OutputSetTest, ThreeFilesAndARemovalGoTogether) {
   for (bool fail : {false, true}) {
     ScratchDir dir;
