@@ -35,5 +35,33 @@ TEST(BorderLineTest, ColumnsOfTheBox) {
                         "^\xC4^\xC4^\xC4^\xC4>");
 }
 
+// The internet layout's columns: the address column as wide as the list's longest address and a
+// blank on either side, at least as wide as its longest heading and at most what leaves the name
+// column 20; the node column 15, 16 for a node number of 15; the name column the rest of the 74.
+TEST(InternetColumnsTest, AddressColumnFromTheListNameColumnTheRest) {
+  struct Case {
+    std::size_t longest_address;
+    int node_width;
+    std::size_t name, address, node;
+  };
+  const Case kCases[] = {
+      {0, 0, 37, 22, 15},  // "or #Telephone Number" and its two blanks
+      {20, 10, 37, 22, 15},  {21, 10, 36, 23, 15},
+      {31, 10, 26, 33, 15},  // the tqwNet lists: bbs.uncomfortable.business:6423
+      {35, 10, 22, 37, 15},  // NODELIST.122: binkd.kleinmann-haigerloch.de:60177
+      {37, 10, 20, 39, 15},  // the widest address column
+      {38, 10, 20, 39, 15},  // longer addresses continue on further rows
+      {500, 10, 20, 39, 15}, {31, 14, 26, 33, 15},
+      {31, 15, 25, 33, 16},  // a blank before the border of a 15-character node number
+      {40, 15, 20, 38, 16},  {31, -1, 26, 33, 15},
+  };
+  for (const Case& c : kCases) {
+    const InternetColumns columns = internet_columns(c.longest_address, c.node_width);
+    EXPECT_EQ(columns.name, c.name) << c.longest_address << " " << c.node_width;
+    EXPECT_EQ(columns.address, c.address) << c.longest_address << " " << c.node_width;
+    EXPECT_EQ(columns.node, c.node) << c.longest_address << " " << c.node_width;
+  }
+}
+
 }  // namespace
 }  // namespace vale
