@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "control/settings.hpp"
 #include "driver/command_line.hpp"
 #include "platform/console.hpp"
 
@@ -53,6 +54,37 @@ TEST(PagesReportTest, PagesWrittenAndRemoved) {
     report_pages(console, c.written, c.page_rows, c.removed);
     console.finish();
     EXPECT_EQ(out.str(), std::string("Writing Output Files") + c.text + "\n") << c.text;
+  }
+}
+
+// A page taller than an 80 x 25 screen is said once; one that fits says nothing.
+TEST(PagesOverflowTest, WarnsOfPagesTallerThanTheScreen) {
+  struct Case {
+    int page_rows;
+    bool pause;
+    const char* warning;  // empty: none
+  };
+  const Case kCases[] = {
+      {0, true, ""},
+      {1, true, ""},
+      {6, true, ""},
+      {7, false, ""},
+      {7, true, "Warning: pages of 7 rows are 26 lines with PAUSE ON; an 80 x 25 screen shows 25."},
+      {8, false, "Warning: pages of 8 rows are 26 lines; an 80 x 25 screen shows 25."},
+      {1000, true,
+       "Warning: pages of 1000 rows are 1019 lines with PAUSE ON; an 80 x 25 screen shows 25."},
+  };
+  for (const Case& c : kCases) {
+    Settings settings = init_settings();
+    settings.page_rows = c.page_rows;
+    settings.pause_code = c.pause ? "\x01" : "";
+    std::ostringstream out;
+    TranscriptConsole console(out);
+    console.text("Reading Control File");
+    warn_if_pages_overflow(console, settings);
+    console.finish();
+    const std::string warning = *c.warning == '\0' ? "" : std::string("\n") + c.warning;
+    EXPECT_EQ(out.str(), "Reading Control File" + warning + "\n") << c.page_rows << c.pause;
   }
 }
 
