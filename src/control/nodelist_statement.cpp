@@ -133,7 +133,9 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
   // lists, in any letter case, is opened, so a directory of many files is not searched again for
   // every missing day.
   std::unordered_set<std::string> listed;
-  for (const std::string& entry : host.files.entry_names(path)) listed.insert(to_upper(entry));
+  const std::vector<std::string> entries =
+      on_device(path + file, [&] { return host.files.entry_names(path); });
+  for (const std::string& entry : entries) listed.insert(to_upper(entry));
   const std::string base = file.substr(0, file.size() - kSeriesSuffix.size());
   std::optional<std::string> first_found;
   std::optional<std::string> newest_dated;
@@ -143,7 +145,8 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
     if (day < 1) day += kDaysInSearch;
     std::string candidate = base + "." + three_digit_text(day);
     if (listed.count(candidate) == 0) continue;
-    std::unique_ptr<InputFile> list = host.files.open_input(path + candidate);
+    std::unique_ptr<InputFile> list =
+        on_device(path + candidate, [&] { return host.files.open_input(path + candidate); });
     if (!list) continue;
     // A day number wraps every year, so the newest list is the one whose first line states the
     // latest date; a later date wins, an equal one does not.

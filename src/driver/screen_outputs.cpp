@@ -124,7 +124,9 @@ std::int64_t ScreenOutputs::remove_pages_beyond(std::int64_t page_count) {
   std::set<std::int64_t> numbers;
   for (const std::string& name : names) {
     const std::string directory(page_directory(name));
-    for (const std::string& entry : host_.files.entry_names(directory)) {
+    const std::vector<std::string> entries =
+        on_device(name, [&] { return host_.files.entry_names(directory); });
+    for (const std::string& entry : entries) {
       const std::int64_t number = page_number_of(name, entry);
       if (number <= page_count || is_page_of_this_run(directory, entry)) continue;
       const std::string file = directory + entry;

@@ -14,7 +14,7 @@ WorkFile::WorkFile(const FileSystem& files, std::string name, std::size_t record
     : files_(files),
       name_(std::move(name)),
       record_size_(record_size),
-      file_(files.create_record_file(name_)) {
+      file_(on_device(name_, [&] { return files.create_record_file(name_); })) {
   if (!file_) throw OpenFailure{name_};
 }
 

@@ -397,7 +397,12 @@ bool FileSystem::is_regular_file(std::string_view dos_name) const {
 
 std::vector<std::string> FileSystem::entry_names(std::string_view dos_dir) const {
   std::vector<std::string> names;
-  if (read_directory(host_path(dos_dir), names) != 0) names.clear();
+  if (int err = read_directory(host_path(dos_dir), names)) {
+    // Too many open files or an I/O error says nothing about what the directory holds: taken for
+    // an empty one, a series would be missing and an earlier run's pages would stay.
+    if (!is_refusal(err)) throw_system_failure(err);
+    names.clear();
+  }
   return names;
 }
 

@@ -169,7 +169,8 @@ class FileSystem {
   // be read.
   bool is_regular_file(std::string_view dos_name) const;
   // Returns the names of the entries of the directory `dos_dir` names (the working directory when
-  // it is empty), found as host_path finds it; none when it cannot be read.
+  // it is empty), found as host_path finds it; none when it is not there or may not be read.
+  // Throws GeneralError when the system fails the reading (too many open files, an I/O error).
   virtual std::vector<std::string> entry_names(std::string_view dos_dir) const;
   // Starts an output file that will replace `dos_name` (through a symbolic link, the file the
   // link leads to); a name under /dev, a device or a FIFO is opened to be written directly, a

@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -200,6 +202,61 @@ TEST(UnattendedRunTest, SystemFailureOnOpenIsAGeneralError) {
   EXPECT_EQ(last_row(output), "Got Error Code 72  at line 0  on device LIST.TXT");
   EXPECT_EQ(dir.read("GOODBYE.ASC"), kEarlierPlain);
   EXPECT_EQ(dir.read("GOODBYE.ANS"), kEarlierAnsi);
+}
+
+// The system fails where the run reads a directory (too many open files, say) or makes its work
+// file: a general error that names the file, never a list taken for missing nor an earlier run's
+// pages left behind, and every earlier file stays.
+TEST(UnattendedRunTest, SystemFailureReadingADirectoryOrMakingTheWorkFileIsAGeneralError) {
+  struct NoWorkFile : CuedFileSystem {
+    using CuedFileSystem::CuedFileSystem;
+    std::unique_ptr<RecordFile> create_record_file(std::string_view name) const override {
+      if (refused) throw GeneralError{kDiskMediaError};
+      return CuedFileSystem::create_record_file(name);
+    }
+    bool refused = false;
+  };
+  struct Case {
+    const char* name;
+    std::string control;
+    bool directories_fail;  // else the work file cannot be made
+    const char* last_row;
+  };
+  const Case kCases[] = {
+      {"the directory of a series", "NODELIST VALE NET\\LIST.###\r\n", true,
+       "Got Error Code 72  at line 0  on device NET\\LIST.###"},
+      {"the directory of the pages", "NODELIST VALE NET\\LIST.001\r\nPAGEROWS 1\r\n", true,
+       "Got Error Code 72  at line 0  on device GOODBYE.ASC"},
+      {"the work file", "NODELIST VALE NET\\LIST.001\r\n", false,
+       "Got Error Code 72  at line 0  on device VALEWORK.001"},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir dir;
+    dir.write("NET/LIST.001", board_list(3));
+    dir.write("VALE.CTL", c.control);
+    NoWorkFile files(dir.path(), dir.path());
+    FixedClock clock{"03-07-1992", 36000.0};
+    std::string output;
+    ASSERT_EQ(testing::run_in_process(files, clock, output), 0) << c.name << output;
+    auto snapshot = [&] {
+      std::map<std::string, std::string> bytes;
+      for (const std::string& name : dir.names()) {
+        if (name != "NET" && name != "VALEWORK.001") bytes[name] = dir.read(name);
+      }
+      return bytes;
+    };
+    const std::map<std::string, std::string> earlier = snapshot();
+    if (c.directories_fail) {
+      files.fail = [](const std::string& call, const std::string&) {
+        return call == "read" ? EMFILE : 0;
+      };
+    } else {
+      files.refused = true;
+    }
+    EXPECT_EQ(testing::run_in_process(files, clock, output), 2) << c.name << output;
+    EXPECT_EQ(last_row(output), c.last_row) << c.name;
+    EXPECT_EQ(snapshot(), earlier) << c.name;
+  }
 }
 
 TEST(UnattendedRunTest, UnexpectedExceptionIsAGeneralErrorNeverAnAbort) {

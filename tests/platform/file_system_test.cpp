@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,6 +105,38 @@ TEST(FileSystemTest, EntryNamesListADirectoryFoundAsNamesAreFound) {
   EXPECT_EQ(sorted(files.entry_names("")), (std::vector<std::string>{"fido", "top.txt"}));
   EXPECT_TRUE(files.entry_names("C:\\MISSING\\").empty());
   EXPECT_TRUE(files.entry_names("TOP.TXT").empty());  // a file is no directory
+}
+
+// A directory that may not be read has no entries to offer; one the system fails to read is a
+// failure, never an empty directory.
+TEST(FileSystemTest, EntryNamesOfADirectoryTheSystemFailsToReadIsAFailure) {
+  ScratchDir dir;
+  dir.write("fido/NODELIST.213", "x");
+  struct Failing : FileSystem {
+    using FileSystem::FileSystem;
+    int read_directory(const std::string& d, std::vector<std::string>& names) const override {
+      if (d.ends_with("/fido")) return err;
+      return FileSystem::read_directory(d, names);
+    }
+    int err = 0;
+  } files(dir.path(), dir.path());
+  for (int refusal : {EACCES, ENOENT, ENOTDIR}) {
+    files.err = refusal;
+    EXPECT_TRUE(files.entry_names("FIDO\\").empty()) << refusal;
+  }
+  struct Case {
+    int err;
+    int code;
+  };
+  for (const Case& c : {Case{EMFILE, kDiskMediaError}, Case{EIO, kDeviceIoError}}) {
+    files.err = c.err;
+    try {
+      files.entry_names("FIDO\\");
+      ADD_FAILURE() << "no failure for " << c.err;
+    } catch (const GeneralError& error) {
+      EXPECT_EQ(error.code, c.code) << c.err;
+    }
+  }
 }
 
 TEST(FileSystemTest, DeleteWorkFilesRemovesNamesOnly) {
