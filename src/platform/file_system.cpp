@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <ctime>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -284,6 +286,7 @@ struct FileSystem::DirectoryIndexes {
   std::unordered_map<std::string, Index> by_directory;
   // Directories as realpath gives them.
   std::unordered_map<std::string, std::string> resolved_directories;
+  std::optional<std::string> temporary_mark;
 };
 
 namespace {
@@ -344,6 +347,20 @@ FileSystem::FileSystem(std::string work_dir, std::string root_dir)
       root_dir_(std::move(root_dir)),
       indexes_(std::make_shared<DirectoryIndexes>()) {
   if (root_dir_.size() > 1 && root_dir_.back() == '/') root_dir_.pop_back();
+}
+
+const std::string& FileSystem::temporary_mark() const {
+  std::optional<std::string>& mark = indexes_->temporary_mark;
+  if (!mark) {
+    struct stat work {};
+    char text[40] = "";
+    if (::stat(work_dir_.c_str(), &work) == 0) {
+      std::snprintf(text, sizeof text, ".%llx-%llx", static_cast<unsigned long long>(work.st_dev),
+                    static_cast<unsigned long long>(work.st_ino));
+    }
+    mark = text;
+  }
+  return *mark;
 }
 
 std::string FileSystem::host_path(std::string_view dos_name) const {
@@ -492,8 +509,9 @@ bool owner_may_stay(const OutputTarget& target) {
 // clean-up of another run leaves it alone. Returns -1 when the directory refuses it.
 int open_named_temporary(const FileSystem& files, const std::string& dir, std::string& name) {
   for (int attempt = 0;; ++attempt) {
-    name = dir + "/" + kTempPrefix + "XXXXXX";
-    int fd = checked_open(::mkostemp(name.data(), O_CLOEXEC));
+    const std::string& mark = files.temporary_mark();
+    name = dir + "/" + kTempPrefix + "XXXXXX" + mark;
+    int fd = checked_open(::mkostemps(name.data(), static_cast<int>(mark.size()), O_CLOEXEC));
     if (fd < 0) return -1;
     // A file system that cannot lock goes without. Taken between the creation and the lock by
     // the clean-up of another run, the name is gone, and a new one is made.

@@ -211,6 +211,12 @@ class FileSystem {
   std::unique_ptr<DirectoryLock> lock_directory(const std::string& dir) const;
 
   const std::string& work_dir() const { return work_dir_; }
+  // The mark that ends the name of every temporary file this run makes beside its outputs: a dot
+  // and the device and inode of the working directory in hex (".803-1a2b3c"; empty where the
+  // directory cannot be looked at). After a crash a marked name may hold an old file that only
+  // the journal of that working directory knows, so the clean-up of stale temporaries removes a
+  // marked one only when the mark is its own run's.
+  const std::string& temporary_mark() const;
 
   // The host calls of a commit (platform/output_set.hpp), on host paths and descriptors. Each
   // returns 0 or the errno value of its failure, so that a test can fail any of them on cue, or

@@ -27,8 +27,8 @@ namespace {
 constexpr std::size_t kManyOutputs = 16;
 constexpr std::size_t kThreads = 8;
 
-// Returns a name for a new hidden file in `dir`, unlikely to be taken.
-std::string fresh_name(const std::string& dir) {
+// Returns a name for a new hidden file in `dir`, unlikely to be taken, with the run's mark.
+std::string fresh_name(const FileSystem& files, const std::string& dir) {
   constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char random[8] = {};
   if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
@@ -42,18 +42,23 @@ std::string fresh_name(const std::string& dir) {
   }
   std::string name = dir + "/" + kTempPrefix;
   for (unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
-  return name;
+  return name + files.temporary_mark();
 }
 
 // Removes the temporary files of this program in `dir` that no run holds: a run locks each of
 // its temporaries while it lives, so one whose lock can be taken was left by a run that was
-// killed (or by an older version of the program, which did not lock them).
+// killed (or by an older version of the program, which did not lock them). A name with the mark
+// of another working directory is left alone: killed inside its commit, that run left an old file
+// there that only its own directory's journal knows, until its next run puts the set back.
 void remove_stale_temporaries(const FileSystem& files, const std::string& dir) {
   std::vector<std::string> names;
+  const std::string& own_mark = files.temporary_mark();
   struct stat dir_st {};
   if (::stat(dir.c_str(), &dir_st) != 0 || files.read_directory(dir, names) != 0) return;
   for (const std::string& name : names) {
     if (name.rfind(kTempPrefix, 0) != 0) continue;
+    const std::size_t mark = name.find('.', std::string_view(kTempPrefix).size());
+    if (mark != std::string::npos && name.compare(mark, std::string::npos, own_mark) != 0) continue;
     const std::string path = dir + "/" + name;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
@@ -486,7 +491,7 @@ std::vector<OutputSet::Step> OutputSet::plan() {
     const std::string dir = parent_of(out->target_path());
     // The unnamed temporary gets a name beside its target, for the journal and the rename.
     for (int attempt = 0; out->temporary_path().empty(); ++attempt) {
-      std::string name = fresh_name(dir);
+      std::string name = fresh_name(files_, dir);
       int err = files_.name_descriptor(out->descriptor(), name);
       if (err == 0) {
         out->name_temporary(name);
@@ -496,15 +501,17 @@ std::vector<OutputSet::Step> OutputSet::plan() {
     }
     struct stat st {};
     if (::fstat(out->descriptor(), &st) != 0) throw_errno(errno);
-    Step step{out->name(),     out->target_path(), out->temporary_path(),
-              fresh_name(dir), id_of(st),          old_of(out->target_path())};
+    Step step{
+        out->name(), out->target_path(),        out->temporary_path(), fresh_name(files_, dir),
+        id_of(st),   old_of(out->target_path())};
     planned.emplace_back(step.target, step.new_id);
     steps.push_back(std::move(step));
   }
   for (const auto& [name, target] : removals_) {
     std::optional<FileId> old = old_of(target);
     if (!old) continue;
-    steps.push_back(Step{name, target, "", fresh_name(parent_of(target)), std::nullopt, old});
+    steps.push_back(
+        Step{name, target, "", fresh_name(files_, parent_of(target)), std::nullopt, old});
     planned.emplace_back(target, std::nullopt);
   }
   return steps;

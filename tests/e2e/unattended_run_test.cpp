@@ -275,12 +275,12 @@ TEST(UnattendedRunTest, UnexpectedExceptionIsAGeneralErrorNeverAnAbort) {
 }
 
 TEST(UnattendedRunTest, KilledRunLeavesNamedTemporariesThatTheNextRunRemoves) {
-  ScratchDir dir;
-  prepare(dir, "", 3);
+  CuedRun clean;
+  prepare(clean.dir, "", 3);
   pid_t pid = ::fork();
   if (pid == 0) {
     // A run killed outright while writing its named temporary.
-    CuedFileSystem files(dir.path(), dir.path());
+    CuedFileSystem files(clean.dir.path(), clean.dir.path());
     files.unnamed = false;
     OutputSet outputs(files);
     outputs.add("GOODBYE.ANS").write("half a screen");
@@ -290,10 +290,8 @@ TEST(UnattendedRunTest, KilledRunLeavesNamedTemporariesThatTheNextRunRemoves) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_EQ(temporaries(dir).size(), 1u);
-  CuedRun clean;
-  prepare(clean.dir, "", 3);
-  std::filesystem::copy(dir.file(temporaries(dir)[0]), clean.dir.file(temporaries(dir)[0]));
+  ASSERT_EQ(temporaries(clean.dir).size(), 1u);
+  // The next run in the same working directory removes it.
   EXPECT_EQ(clean.run(), 0);
   EXPECT_EQ(clean.dir.names(),
             (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC", "LIST.TXT", "VALE.CTL"}));

@@ -192,6 +192,51 @@ TEST(CommitCrashTest, TheRepairWaitsForNoRunButLocksTheDirectoriesOfTheSet) {
   EXPECT_EQ(set_in(dir), kOldSet);
 }
 
+// The old files of a commit cut short lie under spare names that only the journal of the
+// crashed run's working directory knows: a run from another working directory that writes into
+// the same directories before that directory's next run leaves them alone, and that next run
+// still puts the set back whole.
+TEST(CommitCrashTest, ARunFromAnotherWorkingDirectoryLeavesTheOldFilesOfACrashedCommit) {
+  for (const Mode& mode : kModes) {
+    if (mode.power_loss) continue;
+    ScratchDir dir;
+    write_set(dir, kOldSet);
+    {
+      // Killed just before the journal is marked complete: every step made, the old files
+      // under the temporaries' names (exchanged) or under their aside names.
+      CuedFileSystem files(dir.path(), dir.path());
+      set_mode(files, mode);
+      ASSERT_TRUE(commit_new_set(files)) << mode.name;
+      const auto last = std::find(files.calls.rbegin(), files.calls.rend(), "append VALEWORK.JNL");
+      ASSERT_NE(last, files.calls.rend()) << mode.name;
+      const auto at = last.base() - 1;
+      write_set(dir, kOldSet);
+      CuedFileSystem again(dir.path(), dir.path());
+      set_mode(again, mode);
+      again.crash_at = static_cast<int>(at - files.calls.begin()) + 1;
+      ASSERT_FALSE(commit_new_set(again)) << mode.name;
+    }
+    ASSERT_TRUE(dir.exists(kJournalName)) << mode.name;
+    ASSERT_EQ(dir.read("SYNCTERM.LST"), "[new board]\n") << mode.name;
+    {
+      // Another board's run, from a working directory of its own, writes into both directories.
+      ScratchDir elsewhere;
+      FileSystem other(elsewhere.path(), dir.path());
+      OutputSet outputs(other);
+      outputs.add("/PAGES/OTHER.ASC").write("other page\r\n");
+      outputs.add("/OTHER.LST").write("[other board]\n");
+      outputs.commit();
+    }
+    FileSystem next(dir.path(), dir.path());
+    Repair repair = Repair::kNone;
+    EXPECT_NO_THROW(repair = repair_interrupted_commit(next)) << mode.name;
+    EXPECT_EQ(repair, Repair::kRolledBack) << mode.name;
+    EXPECT_EQ(set_in(dir), kOldSet) << mode.name;
+    EXPECT_EQ(temporaries_of(dir), std::vector<std::string>{}) << mode.name;
+    EXPECT_EQ(dir.read("PAGES/OTHER.ASC"), "other page\r\n") << mode.name;
+  }
+}
+
 TEST(CommitCrashTest, AFailedDirectoryFlushIsAFailedCommitEvenAfterAPowerLoss) {
   for (bool exchange : {true, false}) {
     ScratchDir dir;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,14 @@ TEST(OutputSetTest, StaleTemporariesGoAndTheLiveOnesStay) {
   dir.write(std::string("SCREENS/") + kTempPrefix + "elsewhere",
             "e");  // a directory this run does not write
   dir.write(".other-hidden", "keep");
+  // Marked with this working directory (a dot, its device and inode in hex): a leftover of its
+  // own runs; marked with another: perhaps the old file of a commit cut short there, kept.
+  struct stat work {};
+  ASSERT_EQ(::stat(dir.path().c_str(), &work), 0);
+  std::ostringstream own_mark;
+  own_mark << std::hex << "." << work.st_dev << "-" << work.st_ino;
+  dir.write(std::string(kTempPrefix) + "stale3" + own_mark.str(), "s");
+  dir.write(std::string(kTempPrefix) + "aside.0-1", "old screen");
   int live = ::open(dir.file(std::string(kTempPrefix) + "live").c_str(), O_RDONLY);
   ASSERT_GE(live, 0);
   ASSERT_EQ(::flock(live, LOCK_EX), 0);  // another run writing it
@@ -354,9 +363,9 @@ TEST(OutputSetTest, StaleTemporariesGoAndTheLiveOnesStay) {
     outputs.commit();
   }
   ::close(live);
-  EXPECT_EQ(dir.names(),
-            (std::vector<std::string>{".other-hidden", std::string(kTempPrefix) + "live",
-                                      "GOODBYE.ANS", "SCREENS"}));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{
+                             ".other-hidden", std::string(kTempPrefix) + "aside.0-1",
+                             std::string(kTempPrefix) + "live", "GOODBYE.ANS", "SCREENS"}));
   EXPECT_TRUE(dir.exists(std::string("SCREENS/") + kTempPrefix + "elsewhere"));
 }
 
