@@ -51,8 +51,9 @@ bool is_link_safe(std::string_view text) {
   return true;
 }
 
-// Returns the tel: target of a telephone number: its digits, "+" and the separators "-", ".",
-// "(" and ")", the blanks left out; none when it holds any other byte or no digit.
+// Returns the tel: target of a telephone number: its digits, the separators "-", ".", "(" and
+// ")" and a "+" in front of them all, the blanks left out; none when it holds any other byte, a
+// "+" anywhere else ("+++1" dials nothing) or no digit.
 std::optional<std::string> tel_target(std::string_view number) {
   std::string target;
   bool digit = false;
@@ -60,7 +61,9 @@ std::optional<std::string> tel_target(std::string_view number) {
     if (c == ' ') continue;
     if (c >= '0' && c <= '9') {
       digit = true;
-    } else if (c != '+' && c != '-' && c != '.' && c != '(' && c != ')') {
+    } else if (c == '+') {
+      if (!target.empty()) return std::nullopt;
+    } else if (c != '-' && c != '.' && c != '(' && c != ')') {
       return std::nullopt;
     }
     target += c;

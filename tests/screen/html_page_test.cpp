@@ -181,6 +181,13 @@ TEST(HtmlPageTest, RowsOfTheInternetLayout) {
               AddressKind::kTelephone, "1-555-CALL-ME"),
       reached(board("Spaced number", "", "1:1/5", "", false, false, false, false),
               AddressKind::kTelephone, "1 555 0105"),
+      // A "+" only in front: the international prefix, else no number a telephone dials.
+      reached(board("Plus in front", "", "1:1/6", "", false, false, false, false),
+              AddressKind::kTelephone, "+1 (555) 555.0106"),
+      reached(board("Plus inside", "", "1:1/7", "", false, false, false, false),
+              AddressKind::kTelephone, "1-555+0107"),
+      reached(board("Pluses", "", "1:1/8", "", false, false, false, false), AddressKind::kTelephone,
+              "+++1"),
   };
   const std::string page = page_of(settings, records, "");
   EXPECT_NE(page.find("<title>Bulletin board systems</title>\n"), std::string::npos);
@@ -206,7 +213,14 @@ TEST(HtmlPageTest, RowsOfTheInternetLayout) {
             "<tr><td class=\"name\">Bad number</td><td class=\"reach\">1-555-CALL-ME</td>"
             "<td class=\"node\">1:1/4</td></tr>\n"
             "<tr><td class=\"name\">Spaced number</td><td class=\"reach\">"
-            "<a href=\"tel:15550105\">1 555 0105</a></td><td class=\"node\">1:1/5</td></tr>\n");
+            "<a href=\"tel:15550105\">1 555 0105</a></td><td class=\"node\">1:1/5</td></tr>\n"
+            "<tr><td class=\"name\">Plus in front</td><td class=\"reach\">"
+            "<a href=\"tel:+1(555)555.0106\">+1 (555) 555.0106</a></td>"
+            "<td class=\"node\">1:1/6</td></tr>\n"
+            "<tr><td class=\"name\">Plus inside</td><td class=\"reach\">1-555+0107</td>"
+            "<td class=\"node\">1:1/7</td></tr>\n"
+            "<tr><td class=\"name\">Pluses</td><td class=\"reach\">+++1</td>"
+            "<td class=\"node\">1:1/8</td></tr>\n");
 }
 
 }  // namespace
