@@ -220,7 +220,10 @@ void HtmlPage::header(const ScreenText& text) {
       "table{margin:1em auto;border-collapse:collapse;text-align:left}\n"
       "th,td{padding:0.1em 0.6em;border:1px solid}\n"
       "a{color:inherit}\n"
-      "h1{font-size:1.5em}\n";
+      "h1{font-size:1.5em}\n"
+      // On a phone the table is wider than the screen: it scrolls sideways by itself, so that
+      // the texts above it stay in view and wrap.
+      "main{overflow-x:auto}\n";
   append_colour_rule(out, "body", "background", settings_.background_color);
   append_colour_rule(out, "body,caption,th", "color", settings_.header_color);
   append_colour_rule(out, "h1", "color", settings_.our_name_color);

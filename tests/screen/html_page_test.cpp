@@ -102,6 +102,7 @@ TEST(HtmlPageTest, WholePageOfTheModemLayout) {
       "th,td{padding:0.1em 0.6em;border:1px solid}\n"
       "a{color:inherit}\n"
       "h1{font-size:1.5em}\n"
+      "main{overflow-x:auto}\n"
       // The screen's colours: a red background, blue names and dark grey marks of this test,
       // the defaults for the rest.
       "body{background:#aa0000}\n"
