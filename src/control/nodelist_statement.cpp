@@ -45,14 +45,16 @@ std::vector<std::string> net_selectors(std::string_view text) {
   return nets;
 }
 
-// Returns the date that the first line of `list` states, or nothing when it states none or
-// cannot be read: such a list is still a candidate, only one without a date.
+// Returns the date that the first line of `list` states, or nothing when it states none or is
+// too long to be a line: such a list is still a candidate, only one without a date. A failure of
+// the device ends the run, since it could hide the newest list.
 std::optional<CalendarDate> date_of_first_line(InputFile& list) {
   LineReader reader(list);
   std::string line;
   try {
     if (!reader.read_line(line)) return std::nullopt;
-  } catch (const GeneralError&) {
+  } catch (const GeneralError& error) {
+    if (error.code != kIllegalFunctionCall) throw;
     return std::nullopt;
   }
   if (std::optional<StatedDate> stated = stated_date(line)) return stated->date;
@@ -150,7 +152,8 @@ NodelistLocation locate_nodelist(Host& host, std::string_view name) {
     if (!list) continue;
     // A day number wraps every year, so the newest list is the one whose first line states the
     // latest date; a later date wins, an equal one does not.
-    if (std::optional<CalendarDate> dated = date_of_first_line(*list)) {
+    if (std::optional<CalendarDate> dated =
+            on_device(path + candidate, [&] { return date_of_first_line(*list); })) {
       const std::int64_t number = day_number(*dated);
       if (!newest_dated || number > newest_day) {
         newest_dated = candidate;

@@ -1,5 +1,6 @@
 #include "control/nodelist_statement.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -362,6 +363,38 @@ TEST(NodelistSearchTest, TakesTheListOfTheLatestStatedDate) {
     ScratchDir dir;
     for (const auto& [name, line] : c.files) dir.write(name, line);
     EXPECT_EQ(search(dir, c.date, "NODELIST.###").file, c.expected) << c.name;
+  }
+}
+
+// A candidate whose first line is too long to be a line is one without a date; one the device
+// fails to read ends the search with a general error that names it, since it may be the newest.
+TEST(NodelistSearchTest, AFirstLineThatCannotBeRead) {
+  ScratchDir dir;
+  dir.write("NODELIST.300",
+            ";A FidoNet Nodelist for Friday, May 2, 1990 -- Day number 122 : 1\r\n");
+  dir.write("NODELIST.003", std::string(40000, 'x') + "\r\n");
+  EXPECT_EQ(search(dir, "01-05-1992", "NODELIST.###").file, "NODELIST.300");
+
+  struct Unreadable : FileSystem {
+    using FileSystem::FileSystem;
+    std::unique_ptr<InputFile> open_input(std::string_view dos_name) const override {
+      if (dos_name != "NODELIST.003") return FileSystem::open_input(dos_name);
+      // A descriptor of a directory: every read of it fails, as a failing disk's would.
+      return std::make_unique<InputFile>(::open(directory.c_str(), O_RDONLY | O_DIRECTORY), 100);
+    }
+    std::string directory;
+  } files(dir.path(), dir.path());
+  files.directory = dir.path();
+  std::ostringstream out;
+  TranscriptConsole console(out);
+  FixedClock clock("01-05-1992", 0.0);
+  Host host{files, console, clock};
+  try {
+    locate_nodelist(host, "NODELIST.###");
+    ADD_FAILURE() << "a list that cannot be read was passed over";
+  } catch (const GeneralError& error) {
+    EXPECT_EQ(error.code, kDiskMediaError);
+    EXPECT_EQ(error.device, "NODELIST.003");
   }
 }
 
