@@ -212,8 +212,11 @@ void HtmlPage::header(const ScreenText& text) {
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>";
-  // A page without a title is an error; a run without BBSNAME still gets one.
-  out += trimmed(text.bbs_name).empty() ? "Bulletin board systems" : html_text(text.bbs_name);
+  // A page without a title is an error, and an empty heading names nothing: a run without
+  // BBSNAME still gets both.
+  const std::string title =
+      trimmed(text.bbs_name).empty() ? "Bulletin board systems" : html_text(text.bbs_name);
+  out += title;
   out += "</title>\n<style>\n";
   out +=
       "body{margin:1em;font-family:monospace;text-align:center}\n"
@@ -238,7 +241,7 @@ void HtmlPage::header(const ScreenText& text) {
   out += "</style>\n</head>\n<body>\n<header>\n";
   append_paragraph(out, "intro", text.intro1);
   out += "<h1>";
-  out += html_text(text.bbs_name);
+  out += title;
   out += "</h1>\n";
   append_paragraph(out, "intro", text.intro2);
   append_paragraph(out, "intro", text.intro3);

@@ -165,7 +165,8 @@ TEST(HtmlPageTest, WholePageOfTheModemLayout) {
 }
 
 // The internet layout: three columns; a hostile name escaped; a link only from an address that a
-// link can hold; a page without BBSNAME still has a title; no link without a dialing directory.
+// link can hold; a page without BBSNAME still has a title and a heading; no link without a
+// dialing directory.
 TEST(HtmlPageTest, RowsOfTheInternetLayout) {
   Settings settings = init_settings();
   settings.layout = Layout::kInternet;
@@ -192,7 +193,7 @@ TEST(HtmlPageTest, RowsOfTheInternetLayout) {
   };
   const std::string page = page_of(settings, records, "");
   EXPECT_NE(page.find("<title>Bulletin board systems</title>\n"), std::string::npos);
-  EXPECT_NE(page.find("<h1></h1>\n"), std::string::npos);
+  EXPECT_NE(page.find("<h1>Bulletin board systems</h1>\n"), std::string::npos);
   EXPECT_NE(page.find("<p class=\"intro\">&lt;b&gt;Thanks&lt;/b&gt; &amp; &quot;bye&quot;</p>\n"),
             std::string::npos);
   EXPECT_EQ(page.find("directory"), std::string::npos);
