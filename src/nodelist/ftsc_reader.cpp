@@ -86,7 +86,10 @@ class FtscReader : public FormatReader {
   void first_line(const std::string& line, LineReader& reader) override {
     first_line_ = line;
     // The CRC runs over the blocks as the reader reads them: the file is read once. It starts
-    // behind the first line, so a byte-order mark before that line is never in it.
+    // behind the first line, so a byte-order mark before that line is never in it. A first line
+    // that no line end closes is a list cut inside that line (a broken download), whatever
+    // digits it ends with: it states no check value.
+    if (reader.line_end_size() == 0) return;
     if (std::optional<std::uint32_t> stated = stated_check_value(line)) {
       reader.observe_rest(check_.emplace(*stated));
     }

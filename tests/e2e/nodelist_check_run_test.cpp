@@ -138,6 +138,8 @@ TEST_F(NodelistCheckRunTest, EmptyOrCutInsideTheFirstLineKeepsTheEarlierScreens)
       {"Empty", ""},
       {"CutInsideTheFirstLine", kFirstLine.substr(0, 30)},
       {"CutBehindTheColon", kFirstLine},
+      {"CutInsideTheCheckValue", kFirstLine + "390"},
+      {"CutBehindTheCheckValue", kFirstLine + "39035"},
   };
   for (const auto& [name, nodelist] : kLists) {
     for (bool check_on : {false, true}) {
