@@ -206,6 +206,62 @@ TEST_F(WebRunTest, HostileNamesAreEscapedAndValid) {
             }));
 }
 
+// Addresses a nodelist author made to sneak a link in: only a host the internet rules accept
+// and a number a telephone dials become links; the document gives no telnet address for the
+// rest and keeps every number as the list writes it.
+TEST_F(WebRunTest, LinksOnlyFromAcceptedAddressesAndDialableNumbers) {
+  dir.write("HOSTILE.TXT",
+            "Js_Flag,1-555-0101,1:1/1,9600,ITN:javascript:alert(1)\r\n"
+            "Quote_Host,-Unpublished-,1:1/2,9600,ITN,INA:a\"b.example.org\r\n"
+            "Six_Quote,-Unpublished-,1:1/3,9600,ITN:[::1\"onmouseover=x]:23\r\n"
+            "Ext_Number,1-555-0104;ext=1,1:1/4,9600\r\n"
+            "Tel_Scheme,tel:+1-555-0105,1:1/5,9600\r\n"
+            "Pluses,+++1,1:1/6,9600\r\n"
+            "Script_Number,1-555-<b>,1:1/7,9600\r\n"
+            "Good_Host,-Unpublished-,1:1/8,9600,ITN:bbs.example.org\r\n"
+            "Plus_Number,+1_555_0109,1:1/9,9600\r\n");
+  write_control("NODELIST VALE HOSTILE.TXT\r\nHTMLOUTPUT BOARDS.HTM\r\nJSONOUTPUT BOARDS.JSON\r\n");
+  ASSERT_EQ(run(), 0) << console();
+  CHECK_FILE(links, "links", dir.file("BOARDS.HTM"));
+  EXPECT_EQ(links.lines, (std::vector<std::string>{"tel:1-555-0101", "telnet://bbs.example.org",
+                                                   "tel:+15550109"}));
+  CHECK_FILE(document, "json", dir.file("BOARDS.JSON"));
+  const std::string marks =
+      ", \"speed\": 9600, \"hst\": false, \"v32\": false, \"mnp\": false, "
+      "\"v42\": false}";
+  EXPECT_EQ(
+      document.lines,
+      (std::vector<std::string>{
+          "{\"bbs_name\": \"\"}",
+          "{\"date\": \"1992-03-07\"}",
+          "{\"layout\": \"modem\"}",
+          "{\"name\": \"Js Flag\", \"node\": \"1:1/1\", \"telnet\": null, \"phone\": "
+          "\"1-555-0101\"" +
+              marks,
+          "{\"name\": \"Quote Host\", \"node\": \"1:1/2\", \"telnet\": null, \"phone\": null" +
+              marks,
+          "{\"name\": \"Six Quote\", \"node\": \"1:1/3\", \"telnet\": null, \"phone\": null" +
+              marks,
+          "{\"name\": \"Ext Number\", \"node\": \"1:1/4\", \"telnet\": null, \"phone\": "
+          "\"1-555-0104;ext=1\"" +
+              marks,
+          "{\"name\": \"Tel Scheme\", \"node\": \"1:1/5\", \"telnet\": null, \"phone\": "
+          "\"tel:+1-555-0105\"" +
+              marks,
+          "{\"name\": \"Pluses\", \"node\": \"1:1/6\", \"telnet\": null, \"phone\": \"+++1\"" +
+              marks,
+          "{\"name\": \"Script Number\", \"node\": \"1:1/7\", \"telnet\": null, \"phone\": "
+          "\"1-555-<b>\"" +
+              marks,
+          "{\"name\": \"Good Host\", \"node\": \"1:1/8\", \"telnet\": {\"host\": "
+          "\"bbs.example.org\", \"port\": 23}, \"phone\": null" +
+              marks,
+          "{\"name\": \"Plus Number\", \"node\": \"1:1/9\", \"telnet\": null, \"phone\": "
+          "\"+1 555 0109\"" +
+              marks,
+      }));
+}
+
 // The document's fields for each way of reaching a board, read by a JSON parser, in both
 // layouts: a telnet address, an IPv6 address, a telephone number, and (in the modem layout,
 // which lists such a board) neither.
