@@ -127,12 +127,16 @@ int descriptor_named(const std::string& path) {
 // Follows `path` through symbolic links to the name they finally lead to, which need not exist
 // yet (a link to a screen that was never written). Returns empty when the links go round in a
 // circle or cannot be read.
-std::string final_link_target(std::string path) {
+std::string final_link_target(std::string path, struct stat* found) {
   constexpr int kMaxLinks = 40;
   for (int links = 0; links <= kMaxLinks; ++links) {
     if (is_kernel_name(path)) return path;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0) return path;
+    if (!S_ISLNK(st.st_mode)) {
+      if (found != nullptr) *found = st;
+      return path;
+    }
     std::string link(PATH_MAX, '\0');
     ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return {};
@@ -312,15 +316,16 @@ bool settled(const timespec& modified) {
 std::string FileSystem::match_component(const std::string& dir,
                                         const std::string& component) const {
   if (component == "." || component == "..") return component;
+  // An exact name is what it names, whatever the directory holds besides: one look at it, and
+  // no reading of its directory (a run replacing its 2,858 pages looks each up twice).
+  FileId exact;
+  if (identify(dir + "/" + component, exact) == 0) return component;
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) return component;
   auto cached = indexes_->by_directory.find(dir);
   if (cached == indexes_->by_directory.end() || !(cached->second.id == id_of(st)) ||
       !same_time(cached->second.modified, st.st_mtim)) {
-    // An exact name needs no reading of its directory, and one that was just changed cannot be
-    // kept.
-    FileId exact;
-    if (identify(dir + "/" + component, exact) == 0) return component;
+    // A directory that was just changed cannot be kept.
     std::vector<std::string> names;
     if (read_directory(dir, names) != 0) return component;
     DirectoryIndexes::Index fresh{id_of(st), st.st_mtim, {}, {}};
@@ -593,6 +598,7 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
     out = std::make_unique<OutputFile>(*this, fd, OutputFile::Kind::kNamed, name, target.path);
   }
   keep_owner_and_mode(out->descriptor(), target, mode);
+  out->set_directory(id_of(target.dir));
   return out;
 }
 
@@ -608,11 +614,13 @@ bool is_work_file_name(std::string_view name) {
 FileIdentity FileSystem::identity(std::string_view dos_name) const {
   const std::string path = host_path(dos_name);
   FileIdentity identity;
-  std::string target = final_link_target(path);
+  // The walk's last look at a name that is no link is what a stat of it would find.
+  struct stat st {};
+  st.st_nlink = 0;
+  std::string target = final_link_target(path, &st);
   identity.work_file = is_work_path(path, target);
   if (target.empty()) target = path;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  if (st.st_nlink != 0 || ::stat(target.c_str(), &st) == 0) {
     identity.exists = true;
     identity.id = id_of(st);
     return identity;

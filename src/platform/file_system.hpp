@@ -78,6 +78,10 @@ class OutputFile {
   bool direct() const { return kind_ == Kind::kDirect; }
   // The host path of the file that the output replaces or writes.
   const std::string& target_path() const { return target_path_; }
+  // The directory of the target as it was found when the output was made (none for a file
+  // written directly), so that the set need not look for it again.
+  const FileId& directory() const { return directory_; }
+  void set_directory(const FileId& directory) { directory_ = directory; }
 
   // What the commit of the set works with: the open descriptor, and the temporary's name while
   // it has one (a named temporary, or an unnamed one once the commit has linked it).
@@ -99,6 +103,7 @@ class OutputFile {
   // The temporary file's name while it has one; it is removed when the output goes.
   std::string temp_path_;
   std::string target_path_;
+  FileId directory_;
   std::string name_;
   std::string buffer_;
   bool finished_ = false;

@@ -17,8 +17,9 @@ std::string parent_of(const std::string& path);
 // Returns the last part of `path`.
 std::string base_of(const std::string& path);
 // Follows `path` through symbolic links to the name they finally lead to, which need not exist.
-// Returns empty when the links go round in a circle or cannot be read.
-std::string final_link_target(std::string path);
+// Returns empty when the links go round in a circle or cannot be read. Where that name exists
+// and `found` is given, sets `found` to what it is (the walk looked at it last).
+std::string final_link_target(std::string path, struct stat* found = nullptr);
 
 // The identity of the file that `st` describes.
 inline FileId id_of(const struct stat& st) {

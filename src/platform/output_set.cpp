@@ -257,12 +257,17 @@ bool holds(const FileSystem& files, const std::string& path, const std::optional
   return found && *found == *id;
 }
 
+// Tells whether the name `path` holds the new or the old file of `step`, from one look at it.
+bool holds_either(const FileSystem& files, const std::string& path, const Step& step) {
+  if (path.empty() || (!step.new_id && !step.old_id)) return false;
+  std::optional<FileId> found = id_at(files, path);
+  return found && (found == step.new_id || found == step.old_id);
+}
+
 // Removes the names of a step other than its target that hold its new or its old file.
 void remove_spare_names(const FileSystem& files, const Step& step) {
   for (const std::string* name : {&step.temp, &step.aside}) {
-    if (holds(files, *name, step.new_id) || holds(files, *name, step.old_id)) {
-      files.remove_path(*name);
-    }
+    if (holds_either(files, *name, step)) files.remove_path(*name);
   }
 }
 
@@ -313,7 +318,7 @@ HeldNames hold_spare_names(const FileSystem& files, const std::vector<Step>& ste
   HeldNames held;
   for (const Step& step : steps) {
     for (const std::string* name : {&step.temp, &step.aside}) {
-      if (!holds(files, *name, step.new_id) && !holds(files, *name, step.old_id)) continue;
+      if (!holds_either(files, *name, step)) continue;
       const int fd = ::open(name->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
       struct stat st {};
       if (fd >= 0 && ::fstat(fd, &st) == 0 &&
@@ -437,11 +442,12 @@ OutputSet::~OutputSet() {
   locks_.clear();
 }
 
-void OutputSet::lock_directory_of(const std::string& target, std::string_view dos_name) {
+void OutputSet::lock_directory_of(const std::string& target, std::string_view dos_name,
+                                  const FileId* found) {
   const std::string dir = parent_of(target);
   struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) throw OpenFailure{std::string(dos_name)};
-  const FileId id = id_of(st);
+  if (found == nullptr && ::stat(dir.c_str(), &st) != 0) throw OpenFailure{std::string(dos_name)};
+  const FileId id = found != nullptr ? *found : id_of(st);
   if (std::find(directories_.begin(), directories_.end(), id) != directories_.end()) return;
   // The run's own lock on its working directory covers it already; any other is taken here.
   if (held_ == nullptr || !held_->covers(id)) {
@@ -461,7 +467,7 @@ OutputFile& OutputSet::add(std::string_view dos_name) {
       on_device(dos_name, [&] { return files_.create_output(dos_name); });
   if (!out) throw OpenFailure{std::string(dos_name)};
   out->set_name(std::string(dos_name));
-  if (!out->direct()) lock_directory_of(out->target_path(), dos_name);
+  if (!out->direct()) lock_directory_of(out->target_path(), dos_name, &out->directory());
   outputs_.push_back(std::move(out));
   finished_ = false;
   return *outputs_.back();
@@ -569,14 +575,14 @@ void OutputSet::finish() {
     return;
   }
   for (const auto& out : outputs_) out->write_out();
-  std::vector<dev_t> systems;
+  // A temporary lies on the file system of the directory it was made in.
+  std::vector<std::uint64_t> systems;
   for (const auto& out : outputs_) {
-    struct stat st {};
-    if (out->direct() || ::fstat(out->descriptor(), &st) != 0 ||
-        std::find(systems.begin(), systems.end(), st.st_dev) != systems.end()) {
+    const std::uint64_t device = out->directory().device;
+    if (out->direct() || std::find(systems.begin(), systems.end(), device) != systems.end()) {
       continue;
     }
-    systems.push_back(st.st_dev);
+    systems.push_back(device);
     on_device(out->name(), [&] {
       if (int err = files_.sync_file_system(out->descriptor())) throw_errno(err);
     });

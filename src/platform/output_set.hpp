@@ -86,7 +86,9 @@ class OutputSet {
   struct Step;
 
  private:
-  void lock_directory_of(const std::string& target, std::string_view dos_name);
+  // Locks the directory of `target`; `found` is its identity where the caller has it.
+  void lock_directory_of(const std::string& target, std::string_view dos_name,
+                         const FileId* found = nullptr);
   std::vector<Step> plan();
   void put_in_place(const Step& step);
   void undo(const std::vector<Step>& steps);
