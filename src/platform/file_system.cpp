@@ -291,6 +291,7 @@ struct FileSystem::DirectoryIndexes {
   // Directories as realpath gives them.
   std::unordered_map<std::string, std::string> resolved_directories;
   std::optional<std::string> temporary_mark;
+  std::optional<mode_t> creation_mask;  // the umask, which can only be read by setting it
 };
 
 namespace {
@@ -352,6 +353,15 @@ FileSystem::FileSystem(std::string work_dir, std::string root_dir)
       root_dir_(std::move(root_dir)),
       indexes_(std::make_shared<DirectoryIndexes>()) {
   if (root_dir_.size() > 1 && root_dir_.back() == '/') root_dir_.pop_back();
+}
+
+mode_t FileSystem::creation_mask() const {
+  std::optional<mode_t>& mask = indexes_->creation_mask;
+  if (!mask) {
+    mask = ::umask(0);
+    ::umask(*mask);
+  }
+  return *mask;
 }
 
 const std::string& FileSystem::temporary_mark() const {
@@ -462,6 +472,7 @@ int open_direct(const std::string& path) {
 
 // Where an output goes: the name the links lead to, what lies there now, and its directory.
 struct OutputTarget {
+  uid_t user = ::geteuid();  // the running user, asked once an output
   std::string path;
   bool exists = false;
   struct stat st {};
@@ -490,7 +501,7 @@ bool resolve_target(std::string path, OutputTarget& target) {
       target.exists = true;
       return true;
     }
-    if (is_shared_directory(target.dir) && target.st.st_uid != ::geteuid() &&
+    if (is_shared_directory(target.dir) && target.st.st_uid != target.user &&
         target.st.st_uid != target.dir.st_uid) {
       return false;
     }
@@ -507,7 +518,7 @@ bool resolve_target(std::string path, OutputTarget& target) {
 // Tells whether the owner of an existing file is one the run may keep for the file that replaces
 // it: the running user itself, or the owner of the directory it lies in.
 bool owner_may_stay(const OutputTarget& target) {
-  return target.st.st_uid == ::geteuid() || target.st.st_uid == target.dir.st_uid;
+  return target.st.st_uid == target.user || target.st.st_uid == target.dir.st_uid;
 }
 
 // Opens a named temporary beside `dir`'s entries, locked while this run writes it, so that the
@@ -536,7 +547,7 @@ int open_named_temporary(const FileSystem& files, const std::string& dir, std::s
 // group of its own), the set-user and set-group bits only with them.
 void keep_owner_and_mode(int fd, const OutputTarget& target, mode_t mode) {
   if (target.exists && owner_may_stay(target) &&
-      (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid())) {
+      (target.st.st_uid != target.user || target.st.st_gid != ::getegid())) {
     if (::fchown(fd, target.st.st_uid, target.st.st_gid) != 0) {
       if (errno != EPERM) throw_system_failure(errno);
       if (::fchown(fd, static_cast<uid_t>(-1), target.st.st_gid) != 0 && errno != EPERM) {
@@ -574,15 +585,13 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
     if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
     mode = target.st.st_mode & 07777;
   } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
+    mode &= ~creation_mask();
   }
   const std::string dir = parent_of(target.path);
   std::unique_ptr<OutputFile> out;
   // An unnamed file vanishes with the process however it ends; it gets a name at commit, through
   // /proc/self/fd (or, for root, its descriptor alone), so without /proc it is not used.
-  if (unnamed_temporaries() && (::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0)) {
+  if (unnamed_temporaries() && (target.user == 0 || ::access("/proc/self/fd", X_OK) == 0)) {
     int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       out = std::make_unique<OutputFile>(*this, fd, OutputFile::Kind::kUnnamed, "", target.path);

@@ -4,6 +4,8 @@
 // created takes the name as written.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -267,6 +269,8 @@ class FileSystem {
 
  private:
   struct DirectoryIndexes;
+  // The process's file mode creation mask (umask), read at the first new output.
+  mode_t creation_mask() const;
   // Returns the entry of `dir` that `component` names: itself when it exists, else the first
   // entry in byte order that matches it without regard to case, else `component` unchanged.
   std::string match_component(const std::string& dir, const std::string& component) const;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <exception>
@@ -27,10 +28,11 @@ namespace {
 constexpr std::size_t kManyOutputs = 16;
 constexpr std::size_t kThreads = 8;
 
-// Returns a name for a new hidden file in `dir`, unlikely to be taken, with the run's mark.
-std::string fresh_name(const FileSystem& files, const std::string& dir) {
+// Returns two names for new hidden files in `dir` (a temporary's and its old file's), unlikely to
+// be taken, each with the run's mark; one draw of randomness serves both.
+std::array<std::string, 2> fresh_names(const FileSystem& files, const std::string& dir) {
   constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char random[8] = {};
+  unsigned char random[16] = {};
   if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
     // Without randomness a counter and the process number still give a name to try.
     static unsigned counter = 0;
@@ -40,9 +42,14 @@ std::string fresh_name(const FileSystem& files, const std::string& dir) {
       value = value * 1103515245u + 12345u;
     }
   }
-  std::string name = dir + "/" + kTempPrefix;
-  for (unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
-  return name + files.temporary_mark();
+  std::array<std::string, 2> names;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i] = dir + "/" + kTempPrefix;
+    for (std::size_t c = 0; c < 8; ++c)
+      names[i] += kLetters[random[i * 8 + c] % (sizeof kLetters - 1)];
+    names[i] += files.temporary_mark();
+  }
+  return names;
 }
 
 // Removes the temporary files of this program in `dir` that no run holds: a run locks each of
@@ -495,21 +502,22 @@ std::vector<OutputSet::Step> OutputSet::plan() {
   for (const auto& out : outputs_) {
     if (out->direct()) continue;
     const std::string dir = parent_of(out->target_path());
+    // The temporary's name, should it need one, and the name its old file may go to.
+    std::array<std::string, 2> names = fresh_names(files_, dir);
     // The unnamed temporary gets a name beside its target, for the journal and the rename.
     for (int attempt = 0; out->temporary_path().empty(); ++attempt) {
-      std::string name = fresh_name(files_, dir);
-      int err = files_.name_descriptor(out->descriptor(), name);
+      if (attempt > 0) names[0] = fresh_names(files_, dir)[0];
+      int err = files_.name_descriptor(out->descriptor(), names[0]);
       if (err == 0) {
-        out->name_temporary(name);
+        out->name_temporary(names[0]);
       } else if (err != EEXIST || attempt > 100) {
         throw_errno(err);
       }
     }
     struct stat st {};
     if (::fstat(out->descriptor(), &st) != 0) throw_errno(errno);
-    Step step{
-        out->name(), out->target_path(),        out->temporary_path(), fresh_name(files_, dir),
-        id_of(st),   old_of(out->target_path())};
+    Step step{out->name(), out->target_path(), out->temporary_path(),
+              names[1],    id_of(st),          old_of(out->target_path())};
     planned.emplace_back(step.target, step.new_id);
     steps.push_back(std::move(step));
   }
@@ -517,7 +525,7 @@ std::vector<OutputSet::Step> OutputSet::plan() {
     std::optional<FileId> old = old_of(target);
     if (!old) continue;
     steps.push_back(
-        Step{name, target, "", fresh_name(files_, parent_of(target)), std::nullopt, old});
+        Step{name, target, "", fresh_names(files_, parent_of(target))[1], std::nullopt, old});
     planned.emplace_back(target, std::nullopt);
   }
   return steps;
