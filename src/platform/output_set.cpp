@@ -408,12 +408,25 @@ void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps)
   if (!held.whole) remove_spare_names_now(files, steps);
 }
 
+// Tells whether the target of a step holds a file that is neither the step's new file nor its
+// old one: one that a run from another working directory put there after a crash cut this
+// commit short, before the repair.
+bool overtaken(const FileSystem& files, const Step& step) {
+  std::optional<FileId> now = id_at(files, step.target);
+  return now && !(step.new_id && *now == *step.new_id) && !(step.old_id && *now == *step.old_id);
+}
+
 // Puts each step back, the last first, by what its names hold now, so that it serves for a
 // commit that failed at any step and for one a crash cut short. Returns the targets that could
 // not be put back; their old files stay where they are.
 std::vector<std::string> put_back(const FileSystem& files, const std::vector<Step>& steps) {
   std::vector<std::string> failed;
   for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    if (overtaken(files, *step)) {
+      // A later run replaced the target since the crash: its file stays.
+      remove_spare_names(files, *step);
+      continue;
+    }
     if (step->old_id) {
       if (!holds(files, step->target, step->old_id)) {
         // Exchanged, the old file has the temporary's name; set aside, the aside name.

@@ -195,45 +195,66 @@ TEST(CommitCrashTest, TheRepairWaitsForNoRunButLocksTheDirectoriesOfTheSet) {
 // The old files of a commit cut short lie under spare names that only the journal of the
 // crashed run's working directory knows: a run from another working directory that writes into
 // the same directories before that directory's next run leaves them alone, and that next run
-// still puts the set back whole.
+// still puts the set back whole, but for a file that the other run put in place of one of the
+// set's since: that newer file stays.
 TEST(CommitCrashTest, ARunFromAnotherWorkingDirectoryLeavesTheOldFilesOfACrashedCommit) {
-  for (const Mode& mode : kModes) {
-    if (mode.power_loss) continue;
-    ScratchDir dir;
-    write_set(dir, kOldSet);
-    {
-      // Killed just before the journal is marked complete: every step made, the old files
-      // under the temporaries' names (exchanged) or under their aside names.
-      CuedFileSystem files(dir.path(), dir.path());
-      set_mode(files, mode);
-      ASSERT_TRUE(commit_new_set(files)) << mode.name;
-      const auto last = std::find(files.calls.rbegin(), files.calls.rend(), "append VALEWORK.JNL");
-      ASSERT_NE(last, files.calls.rend()) << mode.name;
-      const auto at = last.base() - 1;
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> other_run;  // what the other run writes
+    std::map<std::string, std::string> repaired;   // the set after the repair
+  };
+  const Case kCases[] = {
+      {"beside the set",
+       {{"PAGES/OTHER.ASC", "other page\r\n"}, {"OTHER.LST", "[other board]\n"}},
+       kOldSet},
+      {"over the new dialing directory and the removed page 2",
+       {{"SYNCTERM.LST", "[other board]\n"}, {"PAGES/GB2.ASC", "other page 2\r\n"}},
+       {{"PAGES/GB1.ASC", "old plain page 1\r\n"},
+        {"PAGES/GB1.ANS", "old ansi page 1\r\n"},
+        {"PAGES/GB2.ASC", "other page 2\r\n"},
+        {"PAGES/GB2.ANS", "old ansi page 2\r\n"},
+        {"SYNCTERM.LST", "[other board]\n"}}},
+  };
+  for (const Case& c : kCases) {
+    for (const Mode& mode : kModes) {
+      if (mode.power_loss) continue;
+      const std::string what = std::string(c.what) + ", " + mode.name;
+      ScratchDir dir;
       write_set(dir, kOldSet);
-      CuedFileSystem again(dir.path(), dir.path());
-      set_mode(again, mode);
-      again.crash_at = static_cast<int>(at - files.calls.begin()) + 1;
-      ASSERT_FALSE(commit_new_set(again)) << mode.name;
+      {
+        // Killed just before the journal is marked complete: every step made, the old files
+        // under the temporaries' names (exchanged) or under their aside names.
+        CuedFileSystem files(dir.path(), dir.path());
+        set_mode(files, mode);
+        ASSERT_TRUE(commit_new_set(files)) << what;
+        const auto last =
+            std::find(files.calls.rbegin(), files.calls.rend(), "append VALEWORK.JNL");
+        ASSERT_NE(last, files.calls.rend()) << what;
+        const auto at = last.base() - 1;
+        write_set(dir, kOldSet);
+        CuedFileSystem again(dir.path(), dir.path());
+        set_mode(again, mode);
+        again.crash_at = static_cast<int>(at - files.calls.begin()) + 1;
+        ASSERT_FALSE(commit_new_set(again)) << what;
+      }
+      ASSERT_TRUE(dir.exists(kJournalName)) << what;
+      ASSERT_EQ(dir.read("SYNCTERM.LST"), "[new board]\n") << what;
+      {
+        // Another board's run, from a working directory of its own, writes there.
+        ScratchDir elsewhere;
+        FileSystem other(elsewhere.path(), dir.path());
+        OutputSet outputs(other);
+        for (const auto& [name, bytes] : c.other_run) outputs.add("/" + name).write(bytes);
+        outputs.commit();
+      }
+      FileSystem next(dir.path(), dir.path());
+      Repair repair = Repair::kNone;
+      EXPECT_NO_THROW(repair = repair_interrupted_commit(next)) << what;
+      EXPECT_EQ(repair, Repair::kRolledBack) << what;
+      EXPECT_EQ(set_in(dir), c.repaired) << what;
+      EXPECT_EQ(temporaries_of(dir), std::vector<std::string>{}) << what;
+      for (const auto& [name, bytes] : c.other_run) EXPECT_EQ(dir.read(name), bytes) << what;
     }
-    ASSERT_TRUE(dir.exists(kJournalName)) << mode.name;
-    ASSERT_EQ(dir.read("SYNCTERM.LST"), "[new board]\n") << mode.name;
-    {
-      // Another board's run, from a working directory of its own, writes into both directories.
-      ScratchDir elsewhere;
-      FileSystem other(elsewhere.path(), dir.path());
-      OutputSet outputs(other);
-      outputs.add("/PAGES/OTHER.ASC").write("other page\r\n");
-      outputs.add("/OTHER.LST").write("[other board]\n");
-      outputs.commit();
-    }
-    FileSystem next(dir.path(), dir.path());
-    Repair repair = Repair::kNone;
-    EXPECT_NO_THROW(repair = repair_interrupted_commit(next)) << mode.name;
-    EXPECT_EQ(repair, Repair::kRolledBack) << mode.name;
-    EXPECT_EQ(set_in(dir), kOldSet) << mode.name;
-    EXPECT_EQ(temporaries_of(dir), std::vector<std::string>{}) << mode.name;
-    EXPECT_EQ(dir.read("PAGES/OTHER.ASC"), "other page\r\n") << mode.name;
   }
 }
 
@@ -402,9 +423,12 @@ TEST(CommitCrashTest, AJournalOfAnyOtherMakeIsRefused) {
     EXPECT_EQ(dir.read("GOODBYE.ANS"), "the screen\r\n") << kind;
     EXPECT_EQ(dir.read("EVIL"), "planted\r\n") << kind;
   }
-  // Made as the run makes it, the same journal is obeyed.
+  // Made as the run makes it, the same journal is obeyed: the step was made (GOODBYE.ANS went
+  // aside as EVIL), and is put back. (A GOODBYE.ANS still there would be a later run's, which
+  // stays.)
   std::filesystem::remove(dir.file(kJournalName));
   std::filesystem::remove(dir.file("JOURNAL"));
+  std::filesystem::remove(dir.file("GOODBYE.ANS"));
   dir.write(kJournalName, steps);
   ASSERT_EQ(::chmod(dir.file(kJournalName).c_str(), 0600), 0);
   EXPECT_EQ(repair_interrupted_commit(files), Repair::kRolledBack);
