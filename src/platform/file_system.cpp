@@ -7,8 +7,10 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -858,5 +860,58 @@ void allow_most_open_files() {
   limit.rlim_cur = limit.rlim_max;
   ::setrlimit(RLIMIT_NOFILE, &limit);
 }
+
+int FileSystem::hold_file(const std::string& path, int& fd, FileId& id) const {
+  fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    fd = -1;
+    return err;
+  }
+  id = id_of(st);
+  return 0;
+}
+
+int FileSystem::keep_held_elsewhere(const std::vector<int>& held, int& gate) const {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return errno;
+  std::vector<int> kept = held;
+  kept.push_back(ends[0]);
+  std::sort(kept.begin(), kept.end());
+  // Two forks, so that the keeper is no child of this process and nobody need wait for it.
+  // Between fork and exit only calls that are safe there are made.
+  const pid_t middle = ::fork();
+  if (middle == 0) {
+    const pid_t keeper = ::fork();
+    if (keeper != 0) ::_exit(keeper < 0 ? 1 : 0);
+    // Every other descriptor goes at once: the run's outputs, pipes and locks are the run's.
+    unsigned next = 0;
+    for (int fd : kept) {
+      if (static_cast<unsigned>(fd) > next) ::close_range(next, static_cast<unsigned>(fd) - 1, 0);
+      next = static_cast<unsigned>(fd) + 1;
+    }
+    ::close_range(next, ~0U, 0);
+    char byte;
+    while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::_exit(0);
+  }
+  const int err = middle < 0 ? errno : 0;
+  int status = 0;
+  while (middle > 0 && ::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::close(ends[0]);
+  if (err != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ::close(ends[1]);
+    return err != 0 ? err : ECHILD;
+  }
+  gate = ends[1];
+  return 0;
+}
+
+void FileSystem::let_go(int fd) const { ::close(fd); }
 
 }  // namespace vale

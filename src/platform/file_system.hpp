@@ -261,6 +261,16 @@ class FileSystem {
   // regular file of the running user's own, with mode 0600 and one name (one that another user
   // could have planted or may change).
   virtual int read_own_file(const std::string& path, std::string& bytes) const;
+  // Holds the file `path` names open, a link not followed, without opening it for reading or
+  // writing (O_PATH), so that its blocks stay while `fd` lives; sets `id` to the file held.
+  virtual int hold_file(const std::string& path, int& fd, FileId& id) const;
+  // Hands the descriptors `held` to a short-lived process of its own, no child of this one, that
+  // keeps them and nothing else of this process until `gate` is let go of (or this process
+  // ends), and then lets go of them itself; sets `gate`. So the file system frees the blocks of
+  // files whose names are gone there, not in this process.
+  virtual int keep_held_elsewhere(const std::vector<int>& held, int& gate) const;
+  // Closes a descriptor that hold_file or keep_held_elsewhere gave.
+  virtual void let_go(int fd) const;
 
  protected:
   // Tells whether output files may be unnamed temporaries; a test turns them off to see the

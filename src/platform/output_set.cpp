@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -326,47 +325,20 @@ HeldNames hold_spare_names(const FileSystem& files, const std::vector<Step>& ste
   for (const Step& step : steps) {
     for (const std::string* name : {&step.temp, &step.aside}) {
       if (!holds_either(files, *name, step)) continue;
-      const int fd = ::open(name->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-      struct stat st {};
-      if (fd >= 0 && ::fstat(fd, &st) == 0 &&
-          (id_of(st) == step.new_id || id_of(st) == step.old_id)) {
-        held.paths.push_back(*name);
-        held.fds.push_back(fd);
-        continue;
+      int fd = -1;
+      FileId id;
+      if (files.hold_file(*name, fd, id) == 0) {
+        if (id == step.new_id || id == step.old_id) {
+          held.paths.push_back(*name);
+          held.fds.push_back(fd);
+          continue;
+        }
+        files.let_go(fd);
       }
-      if (fd >= 0) ::close(fd);
       held.whole = false;
     }
   }
   return held;
-}
-
-// Starts a process of its own, no child of this one, that keeps the descriptors `kept` (in
-// ascending order) and no other until `gate` reads the end of its pipe, and then ends. Returns
-// false when it cannot be started. Between fork and exit only calls that are safe there are made.
-bool keep_in_a_process_of_its_own(const std::vector<int>& kept, int gate) {
-  const pid_t middle = ::fork();
-  if (middle < 0) return false;
-  if (middle == 0) {
-    const pid_t keeper = ::fork();
-    if (keeper != 0) ::_exit(keeper < 0 ? 1 : 0);
-    // Every other descriptor goes at once: the run's output, its pipes and its locks are the
-    // run's alone.
-    unsigned next = 0;
-    for (int fd : kept) {
-      if (static_cast<unsigned>(fd) > next) ::close_range(next, static_cast<unsigned>(fd) - 1, 0);
-      next = static_cast<unsigned>(fd) + 1;
-    }
-    ::close_range(next, ~0U, 0);
-    char byte;
-    while (::read(gate, &byte, 1) < 0 && errno == EINTR) {
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The spare names of every step removed. With many steps (the old pages of a paged run) the
@@ -378,32 +350,22 @@ bool keep_in_a_process_of_its_own(const std::vector<int>& kept, int gate) {
 void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
   if (steps.size() < kManyOutputs) return remove_spare_names_now(files, steps);
   HeldNames held;
-  std::vector<int> kept;
-  int gate[2] = {-1, -1};
-  bool keeping = false;
+  int gate = -1;
   try {
     held = hold_spare_names(files, steps);
-    if (!held.fds.empty() && ::pipe2(gate, O_CLOEXEC) == 0) {
-      kept = held.fds;
-      kept.push_back(gate[0]);
-      std::sort(kept.begin(), kept.end());
-      keeping = keep_in_a_process_of_its_own(kept, gate[0]);
-    }
+    if (!held.fds.empty() && files.keep_held_elsewhere(held.fds, gate) != 0) gate = -1;
   } catch (...) {
     // Out of memory for the lists: the removals wait.
   }
-  for (int end : gate) {
-    if (end >= 0 && (!keeping || end == gate[0])) ::close(end);
-  }
-  if (!keeping) {
-    for (int fd : held.fds) ::close(fd);
+  if (gate < 0) {
+    for (int fd : held.fds) files.let_go(fd);
     return remove_spare_names_now(files, steps);
   }
   for (std::size_t i = 0; i < held.paths.size(); ++i) {
     files.remove_path(held.paths[i]);
-    ::close(held.fds[i]);
+    files.let_go(held.fds[i]);
   }
-  ::close(gate[1]);
+  files.let_go(gate);
   // A name that no longer held the file when it was opened is looked at again.
   if (!held.whole) remove_spare_names_now(files, steps);
 }

@@ -252,6 +252,29 @@ TEST(OutputSetTest, ManyOldFilesLoseTheirNamesBeforeTheCommitReturns) {
   for (int i = 1; i <= kPages; ++i) EXPECT_EQ(dir.read("PAGE" + std::to_string(i)), "new");
 }
 
+TEST(OutputSetTest, ManyOldFilesGoAllTheSameWhenNoProcessCanHoldThem) {
+  // Where the keeping process cannot start (or a name cannot be held), each old file's name goes
+  // at once, and the run waits while its blocks are freed.
+  constexpr int kPages = 20;
+  for (const char* refused : {"keep", "hold"}) {
+    ScratchDir dir;
+    for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
+    CuedFileSystem files(dir.path(), dir.path());
+    files.fail = [refused](const std::string& call, const std::string&) {
+      return call == refused ? EAGAIN : 0;
+    };
+    {
+      OutputSet outputs(files);
+      for (int i = 1; i <= kPages; ++i) outputs.add("PAGE" + std::to_string(i)).write("new");
+      outputs.commit();
+      EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << refused;
+      EXPECT_EQ(deleted_files_held(), std::vector<std::string>{}) << refused;
+    }
+    EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kPages)) << refused;
+    for (int i = 1; i <= kPages; ++i) EXPECT_EQ(dir.read("PAGE" + std::to_string(i)), "new");
+  }
+}
+
 TEST(OutputSetTest, ThreeFilesAndARemovalGoTogether) {
   for (bool fail : {false, true}) {
     ScratchDir dir;

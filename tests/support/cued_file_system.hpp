@@ -127,6 +127,12 @@ class CuedFileSystem : public FileSystem {
       return changed(err, {Change::kRemoved, path, "", kept});
     });
   }
+  int hold_file(const std::string& path, int& fd, FileId& id) const override {
+    return unrecorded("hold", path, [&] { return FileSystem::hold_file(path, fd, id); });
+  }
+  int keep_held_elsewhere(const std::vector<int>& held, int& gate) const override {
+    return unrecorded("keep", "", [&] { return FileSystem::keep_held_elsewhere(held, gate); });
+  }
   int lock_file(int fd) const override {
     return unrecorded("lock", descriptor_name(fd), [&] { return FileSystem::lock_file(fd); });
   }
