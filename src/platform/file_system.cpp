@@ -687,6 +687,20 @@ int FileSystem::identify(const std::string& path, FileId& id) const {
   return 0;
 }
 
+int FileSystem::identify_followed(const std::string& path, FileId& id) const {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  id = id_of(st);
+  return 0;
+}
+
+int FileSystem::identify_descriptor(int fd, FileId& id) const {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  id = id_of(st);
+  return 0;
+}
+
 int FileSystem::remove_path(const std::string& path) const {
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }

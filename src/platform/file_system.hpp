@@ -238,6 +238,10 @@ class FileSystem {
   virtual int name_descriptor(int fd, const std::string& path) const;
   // Finds where `path` itself lies, a link not followed (lstat); ENOENT when nothing is there.
   virtual int identify(const std::string& path, FileId& id) const;
+  // Finds the file or directory `path` leads to, links followed (stat).
+  virtual int identify_followed(const std::string& path, FileId& id) const;
+  // Finds the file open on `fd` (fstat).
+  virtual int identify_descriptor(int fd, FileId& id) const;
   // Removes the name `path` (unlink).
   virtual int remove_path(const std::string& path) const;
   // Takes the exclusive lock of the file or directory open on `fd` without waiting (flock);

@@ -229,7 +229,7 @@ class JournalFile {
  public:
   explicit JournalFile(const FileSystem& files) : files_(files) {}
   ~JournalFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) files_.let_go(fd_);
   }
   JournalFile(const JournalFile&) = delete;
   JournalFile& operator=(const JournalFile&) = delete;
@@ -489,10 +489,10 @@ std::vector<OutputSet::Step> OutputSet::plan() {
         throw_errno(err);
       }
     }
-    struct stat st {};
-    if (::fstat(out->descriptor(), &st) != 0) throw_errno(errno);
-    Step step{out->name(), out->target_path(), out->temporary_path(),
-              names[1],    id_of(st),          old_of(out->target_path())};
+    FileId made;
+    if (int err = files_.identify_descriptor(out->descriptor(), made)) throw_errno(err);
+    Step step{out->name(), out->target_path(),        out->temporary_path(), names[1],
+              made,        old_of(out->target_path())};
     planned.emplace_back(step.target, step.new_id);
     steps.push_back(std::move(step));
   }
@@ -636,17 +636,17 @@ Repair repair_interrupted_commit(const FileSystem& files) {
   // The directories of the set are locked as a commit locks them, so that no run from another
   // working directory writes there meanwhile; the caller holds the working directory's lock.
   std::vector<std::unique_ptr<DirectoryLock>> locks;
-  struct stat work {};
-  if (::stat(files.work_dir().c_str(), &work) != 0) throw_errno(errno);
-  std::vector<FileId> locked{id_of(work)};
+  FileId work;
+  if (int err = files.identify_followed(files.work_dir(), work)) throw_errno(err);
+  std::vector<FileId> locked{work};
   for (const std::string& dir : directories_of(targets_of(journal.steps))) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0) continue;
-    if (std::find(locked.begin(), locked.end(), id_of(st)) != locked.end()) continue;
+    FileId id;
+    if (files.identify_followed(dir, id) != 0) continue;
+    if (std::find(locked.begin(), locked.end(), id) != locked.end()) continue;
     std::unique_ptr<DirectoryLock> lock = files.lock_directory(dir);
     if (!lock) throw OpenFailure{dir + "/" + kLockFileName};
     locks.push_back(std::move(lock));
-    locked.push_back(id_of(st));
+    locked.push_back(id);
   }
   Repair repair = Repair::kRolledBack;
   if (journal.complete) {

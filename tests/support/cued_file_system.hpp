@@ -127,6 +127,13 @@ class CuedFileSystem : public FileSystem {
       return changed(err, {Change::kRemoved, path, "", kept});
     });
   }
+  int identify_followed(const std::string& path, FileId& id) const override {
+    return unrecorded("identify", path, [&] { return FileSystem::identify_followed(path, id); });
+  }
+  int identify_descriptor(int fd, FileId& id) const override {
+    return unrecorded("identify", descriptor_name(fd),
+                      [&] { return FileSystem::identify_descriptor(fd, id); });
+  }
   int hold_file(const std::string& path, int& fd, FileId& id) const override {
     return unrecorded("hold", path, [&] { return FileSystem::hold_file(path, fd, id); });
   }
