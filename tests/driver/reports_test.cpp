@@ -192,29 +192,36 @@ TEST(UsageTest, FitsTheScreenAndNamesTheReference) {
 TEST(UsageTest, NamesEveryOutputAndEveryExitStatus) {
   std::string text;
   for (const std::string& line : usage_lines()) text += line + " ";
-  for (const char* phrase : {"GOODBYE.ASC",
-                             "GOODBYE.ANS",
-                             "PAGEROWS",
-                             "SYNCTERMOUTPUT",
-                             "VALEWORK.001",
-                             "VALEWORK.002",
-                             "0 the screen was written",
-                             "1 a fault",
-                             "2 a file that could not be opened",
-                             "128 + n the run was ended by signal n before its new files went into place",
-                             "but for the report \"Could not put back file\" (status 2): the files it names hold the new screens until the next run puts them back",
-                             "A run killed outright (SIGKILL, a power loss) while its new files go into place can leave a mixed set",
-                             "puts it back whole from VALEWORK.JNL",
-                             "-q, --quiet",
-                             "--  ",
-                             "no board left to list",
-                             "states no check value",
-                             "selects nothing",
-                             "more than 28 days old",
-                             "2:24/* a region",
-                             "2:* a zone",
-                             "* the whole",
-                             "1337:*"}) {
+  for (const char* phrase :
+       {"GOODBYE.ASC",
+        "GOODBYE.ANS",
+        "PAGEROWS",
+        "SYNCTERMOUTPUT",
+        "HTMLOUTPUT",
+        "JSONOUTPUT",
+        "every earlier file (screens, pages, dialing directory, web page, document) stays as it "
+        "was",
+        "VALEWORK.001",
+        "VALEWORK.002",
+        "0 the screen was written",
+        "1 a fault",
+        "2 a file that could not be opened",
+        "128 + n the run was ended by signal n before its new files went into place",
+        "but for the report \"Could not put back file\" (status 2): the files it names hold the "
+        "new screens until the next run puts them back",
+        "A run killed outright (SIGKILL, a power loss) while its new files go into place can leave "
+        "a mixed set",
+        "puts it back whole from VALEWORK.JNL",
+        "-q, --quiet",
+        "--  ",
+        "no board left to list",
+        "states no check value",
+        "selects nothing",
+        "more than 28 days old",
+        "2:24/* a region",
+        "2:* a zone",
+        "* the whole",
+        "1337:*"}) {
     EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
   }
 }
