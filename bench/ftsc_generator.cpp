@@ -131,7 +131,7 @@ ListCounts write_ftsc_nodelist(std::ostream& out, int boards, Phones phones, boo
   return counts;
 }
 
-std::vector<std::string> selected_net_specs() {
+std::vector<std::string> selected_net_selectors() {
   std::vector<std::string> nets_named;
   for (int n = 0; n < kSelectedNets; ++n)
     nets_named.push_back("1:" + std::to_string(kFirstNet + n));

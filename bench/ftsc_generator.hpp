@@ -43,7 +43,7 @@ ListCounts write_ftsc_nodelist(std::ostream& out, int boards, Phones phones = Ph
                                bool check_value = true, bool telnet = false);
 
 // The net selectors ("1:100" ...) that select every board of the generated nodelist.
-std::vector<std::string> selected_net_specs();
+std::vector<std::string> selected_net_selectors();
 
 // Node numbers of boards in the generated nodelist, `count` of them, spread over its nets.
 std::vector<std::string> some_node_numbers(int boards, int count);

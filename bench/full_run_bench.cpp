@@ -170,7 +170,7 @@ std::string temporary_directory() {
 
 std::string all_nets() {
   std::string nets;
-  for (const std::string& net_text : vale::bench::selected_net_specs()) nets += " " + net_text;
+  for (const std::string& net_text : vale::bench::selected_net_selectors()) nets += " " + net_text;
   return nets;
 }
 
@@ -213,7 +213,7 @@ bool measure_size(const std::string& binary, const std::string& floor_program, i
   std::vector<Scenario> scenarios = {
       {"FTSC", head + "NODELIST FTSC NODELIST.001" + nets + "\r\n", "NODELIST.001",
        without_nodupe(bench_list)},
-      // One specification for the whole list: every line is taken, the unselected nets too.
+      // One net selector for the whole list: every line is taken, the unselected nets too.
       {"FTSC, * (every line)",
        head + "NODELIST FTSC NODELIST.001 *\r\n",
        "NODELIST.001",

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     vale::bench::BenchHost bench_host(scratch);
     vale::Host& host = bench_host.host;
     vale::Settings settings = vale::init_settings();
-    for (const std::string& net_text : vale::bench::selected_net_specs()) {
+    for (const std::string& net_text : vale::bench::selected_net_selectors()) {
       settings.nodelist_entries.push_back({'F', "C:\\", "NODELIST.365", net_text});
     }
     settings.exclude_list = vale::bench::some_node_numbers(boards, 100);

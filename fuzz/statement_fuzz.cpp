@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (settings.box_type < 0 || settings.box_type > 4) std::abort();
     if (settings.intro1.size() > vale::kIntroWidth) std::abort();
     for (const vale::NodelistEntry& e : settings.nodelist_entries) {
-      if (e.net_spec.size() > vale::kNetSpecWidth) std::abort();
+      if (e.net_selector.size() > vale::kNetSelectorWidth) std::abort();
       if (e.entry_type != 'F' && e.entry_type != 'G') std::abort();
     }
   }

@@ -14,7 +14,6 @@ namespace vale {
 
 namespace {
 
-
 // The decimal order of magnitude of a number written as digits, a point and an exponent: above 0
 // when the number is 1 or more. Only its sign matters, so the exponent is held within a million.
 long decimal_order(std::string_view mantissa, long exponent) {

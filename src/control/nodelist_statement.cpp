@@ -85,7 +85,7 @@ void apply_nodelist_statement(Settings& settings, Host& host, std::string_view k
     }
     for (const std::string& net : nets) {
       settings.nodelist_entries.push_back(
-          {'F', where.path, where.file, net.substr(0, kNetSpecWidth)});
+          {'F', where.path, where.file, net.substr(0, kNetSelectorWidth)});
     }
   } else if (format == "VALE") {
     const std::string_view file_name = trimmed(rest);

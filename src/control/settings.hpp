@@ -12,22 +12,22 @@ namespace vale {
 inline constexpr std::size_t kMaxNodelistEntries = 100;
 inline constexpr std::size_t kMaxExcludes = 100;
 
-// Wide enough for the longest specification of 16-bit numbers, "-32768:-32768/*".
-inline constexpr std::size_t kNetSpecWidth = 16;
+// Wide enough for the longest net selector of 16-bit numbers, "-32768:-32768/*".
+inline constexpr std::size_t kNetSelectorWidth = 16;
 
 // PAGEROWS takes a whole number of rows from 1 to kMaxPageRows; 0 means no pages, one screen.
 inline constexpr int kMaxPageRows = 1000;
 inline constexpr std::size_t kIntroWidth = 70;
 
-// One nodelist to read. The texts are held trimmed; `net_spec` keeps at most kNetSpecWidth bytes.
-// Host file names may be longer than 8.3 and paths of any length, so `entry_path` and `entry_file`
-// keep the whole name.
+// One nodelist to read. The texts are held trimmed; `net_selector` keeps at most kNetSelectorWidth
+// bytes. Host file names may be longer than 8.3 and paths of any length, so `entry_path` and
+// `entry_file` keep the whole name.
 struct NodelistEntry {
   char entry_type = 'G';  // 'G' for the program's own comma format, 'F' for FTSC
   std::string
       entry_path;  // drive and directories, upper case, ending in "\" (or "/"); may be empty
-  std::string entry_file;  // file name with its extension, upper case
-  std::string net_spec;    // FTSC only: "250", "1:250", "2:24/*", "1337:*" or "*" as written
+  std::string entry_file;    // file name with its extension, upper case
+  std::string net_selector;  // FTSC only: "250", "1:250", "2:24/*", "1337:*" or "*" as written
 };
 
 // Returns the name of the nodelist an entry names: its trimmed path directly followed by its

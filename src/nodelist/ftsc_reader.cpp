@@ -69,7 +69,7 @@ class FtscReader : public FormatReader {
         settings_(context.settings),
         group_size_(ftsc_entry_group_size(settings_.nodelist_entries, context.first)) {
     for (std::size_t i = context.first; i < context.first + group_size_; ++i) {
-      selection_.push_back(parse_net_spec(settings_.nodelist_entries[i].net_spec));
+      selection_.push_back(parse_net_selector(settings_.nodelist_entries[i].net_selector));
     }
     fell_under_.assign(selection_.size(), false);
     look_up_net();
@@ -118,7 +118,7 @@ class FtscReader : public FormatReader {
   }
 
   // The check value, then the warnings: a list that is old, and each entry of the group under
-  // whose net specification no line fell.
+  // whose net selector no line fell.
   void finish() override {
     const std::string& name = context_.name;
     if (!check_) {
@@ -132,7 +132,7 @@ class FtscReader : public FormatReader {
       context_.console.line_end();
       context_.console.text(
           "Warning: " +
-          std::string(trimmed(settings_.nodelist_entries[context_.first + i].net_spec)) +
+          std::string(trimmed(settings_.nodelist_entries[context_.first + i].net_selector)) +
           " selects nothing in " + name + ".");
     }
   }
@@ -229,7 +229,7 @@ class FtscReader : public FormatReader {
   const ReaderContext context_;
   const Settings& settings_;
   const std::size_t group_size_;
-  std::vector<NetSelector> selection_;  // the net specifications of the group, in entry order
+  std::vector<NetSelector> selection_;  // the net selectors of the group, in entry order
   std::vector<bool> fell_under_;        // for each entry of selection_: a line fell under it
   std::optional<NodelistCheck> check_;  // the check value the first line states, if it does
   std::string first_line_;
@@ -241,13 +241,13 @@ class FtscReader : public FormatReader {
 
 }  // namespace
 
-NetSelector parse_net_spec(std::string_view net_spec) {
-  const std::string_view spec = trimmed(net_spec);
-  if (spec == "*") return NetSelector{Reach::kAll, 0, 0};
-  const std::size_t colon = spec.find(':');
+NetSelector parse_net_selector(std::string_view net_selector) {
+  const std::string_view text = trimmed(net_selector);
+  if (text == "*") return NetSelector{Reach::kAll, 0, 0};
+  const std::size_t colon = text.find(':');
   const bool has_zone = colon != std::string_view::npos;
-  const std::int16_t zone = has_zone ? whole_number(spec.substr(0, colon)) : std::int16_t{1};
-  const std::string_view net = has_zone ? trimmed(spec.substr(colon + 1)) : spec;
+  const std::int16_t zone = has_zone ? whole_number(text.substr(0, colon)) : std::int16_t{1};
+  const std::string_view net = has_zone ? trimmed(text.substr(colon + 1)) : text;
   if (has_zone && net == "*") return NetSelector{Reach::kZone, zone, zone};
   if (net.ends_with("/*")) {
     const std::int16_t number = whole_number(net.substr(0, net.size() - 2));

@@ -15,7 +15,7 @@
 
 namespace vale {
 
-// How much of a nodelist a net specification selects.
+// How much of a nodelist a net selector takes.
 enum class Reach {
   kNet,     // "Z:N" or "N": the lines whose zone and net are Z and N
   kRegion,  // "Z:N/*" or "N/*": as kNet, and for a Region line every line up to the next Region
@@ -24,18 +24,18 @@ enum class Reach {
   kAll,     // "*": every line of the file
 };
 
-// One net specification: what it reaches, and its zone and net number (both unused by kAll).
+// One net selector: what it reaches, and its zone and net number (both unused by kAll).
 struct NetSelector {
   Reach reach = Reach::kNet;
   std::int16_t zone = 1;
   std::int16_t net = 0;
 };
 
-// Returns the selector a net specification stands for: "*"; "Z:*"; "Z:N/*" or "N/*" (zone 1),
+// Returns the selector a net selector's text stands for: "*"; "Z:*"; "Z:N/*" or "N/*" (zone 1),
 // which for N = Z is zone Z whole; otherwise "Z:N", or a bare net number in zone 1. A number is
 // read as far as it goes ("106/5" is net 106). Throws GeneralError{kOverflow} for a number
 // outside -32768..32767.
-NetSelector parse_net_spec(std::string_view net_spec);
+NetSelector parse_net_selector(std::string_view net_selector);
 
 // Returns the size of the entry group that begins at `entries[first]`: that entry and every entry
 // directly behind it that is of type 'F' and names the same file (path and file, same case).
@@ -51,7 +51,7 @@ std::size_t ftsc_entry_group_size(const std::vector<NodelistEntry>& entries, std
 // states none is refused (refuse_unchecked). Below that, each on a row of its own: when the first
 // line states a date more than 28 days before the run's date, "Warning: " + name + " is dated " +
 // the date as stated + ", " + N + " days before today."; then, in entry order, for each entry of
-// the group under whose net specification no line fell, "Warning: " + the specification + "
+// the group under whose net selector no line fell, "Warning: " + the selector + "
 // selects nothing in " + name + "." A number beyond 16 bits throws GeneralError{kOverflow}.
 // Requires: the context's first entry is of type 'F'.
 std::unique_ptr<FormatReader> make_ftsc_reader(const ReaderContext& context);

@@ -28,7 +28,7 @@ struct Entry {
 std::vector<Entry> entries_of(const Settings& s) {
   std::vector<Entry> out;
   for (const NodelistEntry& e : s.nodelist_entries) {
-    out.push_back({e.entry_type, e.entry_path, e.entry_file, e.net_spec});
+    out.push_back({e.entry_type, e.entry_path, e.entry_file, e.net_selector});
   }
   return out;
 }
@@ -73,7 +73,7 @@ TEST_F(NodelistStatementTest, StatementsMakeTheirEntries) {
         {'F', "", "NODELIST.060", "3"}}},
       {"NODELIST FTSC NODELIST.060 12345678901234567890",
        {{'F', "", "NODELIST.060", "1234567890123456"}}},
-      // The longest specification of 16-bit numbers is kept whole.
+      // The longest net selector of 16-bit numbers is kept whole.
       {"NODELIST FTSC NODELIST.060 -32768:-32768/* 1337:1337/* * 2:*",
        {{'F', "", "NODELIST.060", "-32768:-32768/*"},
         {'F', "", "NODELIST.060", "1337:1337/*"},
@@ -202,7 +202,7 @@ TEST_F(NodelistStatementTest, OneStatementMayListAHundredNetsButNotMore) {
   EXPECT_EQ(settings.nodelist_entry_count(), 0u);
   ASSERT_FALSE(apply(ftsc_with_nets("NODELIST.###", 1, 100)));
   EXPECT_EQ(settings.nodelist_entry_count(), 100u);
-  EXPECT_EQ(settings.nodelist_entries[99].net_spec, "100");
+  EXPECT_EQ(settings.nodelist_entries[99].net_selector, "100");
 }
 
 // A file system that records every existence test and every reading of a directory.

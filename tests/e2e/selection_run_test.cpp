@@ -256,7 +256,7 @@ std::size_t boards_listed(const std::string& plain) {
 // Hold and Down lines are read but never listed.
 TEST_F(SelectionRunTest, WholeRegionsZonesAndTheWholeRealList) {
   struct Case {
-    const char* specs;
+    const char* selectors;
     std::size_t boards;
     const char* first_row_node;
     const char* last_row_node;
@@ -268,21 +268,21 @@ TEST_F(SelectionRunTest, WholeRegionsZonesAndTheWholeRealList) {
       {"* 2:24/* 1:*", 2466, "2:2/0", "4:904/13"},
   };
   for (const Case& c : kCases) {
-    write_control("NODELIST FTSC NODELIST.122 " + std::string(c.specs) + "\r\n");
-    ASSERT_EQ(run(), 0) << c.specs << console();
+    write_control("NODELIST FTSC NODELIST.122 " + std::string(c.selectors) + "\r\n");
+    ASSERT_EQ(run(), 0) << c.selectors << console();
     const std::string plain = dir.read("GOODBYE.ASC");
-    EXPECT_EQ(boards_listed(plain), c.boards) << c.specs;
+    EXPECT_EQ(boards_listed(plain), c.boards) << c.selectors;
     const std::size_t first =
         plain.find("\r\n |", plain.find("\r\n +", plain.find("Node Number"))) + 2;
     const std::size_t last = plain.rfind("\r\n |") + 2;
-    EXPECT_NE(plain.substr(first, 80).find(c.first_row_node), std::string::npos) << c.specs;
-    EXPECT_NE(plain.substr(last, 80).find(c.last_row_node), std::string::npos) << c.specs;
-    EXPECT_EQ(console().find("selects nothing"), std::string::npos) << c.specs;
+    EXPECT_NE(plain.substr(first, 80).find(c.first_row_node), std::string::npos) << c.selectors;
+    EXPECT_NE(plain.substr(last, 80).find(c.last_row_node), std::string::npos) << c.selectors;
+    EXPECT_EQ(console().find("selects nothing"), std::string::npos) << c.selectors;
   }
 }
 
-// Region 24 named in one specification gives the screen of its fifteen nets named one by one.
-TEST_F(SelectionRunTest, ARegionInOneSpecificationIsItsNetsOneByOne) {
+// Region 24 named in one net selector gives the screen of its fifteen nets named one by one.
+TEST_F(SelectionRunTest, ARegionInOneSelectorIsItsNetsOneByOne) {
   write_control(
       "NODELIST FTSC NODELIST.122 2:24 2:240 2:2410 2:246 2:248 2:2432 2:2433 2:2437 2:2443 "
       "2:2448 2:2449 2:2452 2:2454 2:2476 2:2490\r\n");
@@ -296,7 +296,7 @@ TEST_F(SelectionRunTest, ARegionInOneSpecificationIsItsNetsOneByOne) {
   EXPECT_EQ(dir.read("GOODBYE.ANS"), ansi);
 }
 
-// A whole othernet in one specification, and one that names a region the list lacks.
+// A whole othernet in one net selector, and one that names a region the list lacks.
 TEST_F(SelectionRunTest, AWholeOthernetAndARegionTheListLacks) {
   write_control("NODELIST FTSC TQWNET\\TQWNET.### 1337:*\r\nNODELIST FTSC NODELIST.122 2:99/*\r\n");
   ASSERT_EQ(run(), 0) << console();

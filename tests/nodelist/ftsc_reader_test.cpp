@@ -74,7 +74,7 @@ TEST_F(FtscReaderTest, SelectionAndNodeFilters) {
        {"1:10/0|Texas|512-555-0010|9600|-H--", "1:10/20|Region Node|512-555-0020|2400|----"}},
       {"RegionWithNoHost", {"10"}, "NOHOST", {"1:10/20|Region Node|512-555-0020|2400|----"}},
       {"NetThatNeverOccurs", {"1:999"}, "", {}},
-      {"ZoneOfTheSpecMatters", {"3:106"}, "", {}},
+      {"ZoneOfTheSelectorMatters", {"3:106"}, "", {}},
       {"NoMoLeavesOutTheLettersMo", {"106", "250"}, "NOMO", {kHost106, kNode5, kHub10, kHost250}},
       {"WithoutHstMeansMnp",
        {"250"},
@@ -295,9 +295,9 @@ TEST_F(FtscReaderTest, NumbersBeyondSixteenBitsAreOverflow) {
       {"HostNumber", "Host,40000,N,L,S,555,9600\r\n", "106"},
       {"HalfRoundsBeyondTheRange", ",32767.5,N,L,S,555,9600\r\n", "106"},
       {"BelowTheRange", ",-32769,N,L,S,555,9600\r\n", "106"},
-      {"NetOfTheSpec", ";\r\n", "1:32768"},
-      {"ZoneOfTheSpec", ";\r\n", "99999:1"},
-      {"BareSpec", ";\r\n", "1e6"},
+      {"NetOfTheSelector", ";\r\n", "1:32768"},
+      {"ZoneOfTheSelector", ";\r\n", "99999:1"},
+      {"BareSelector", ";\r\n", "1e6"},
   };
   for (const Case& c : kCases) {
     testing::NodelistRun run;
@@ -310,7 +310,7 @@ TEST_F(FtscReaderTest, NumbersBeyondSixteenBitsAreOverflow) {
   }
 }
 
-TEST(NetSpecTest, ZoneAndNet) {
+TEST(NetSelectorTest, ZoneAndNet) {
   struct Case {
     const char* net_text;
     Reach reach;
@@ -345,7 +345,7 @@ TEST(NetSpecTest, ZoneAndNet) {
       {"*:5", kNet, 0, 5},
   };
   for (const Case& c : kCases) {
-    NetSelector selector = parse_net_spec(c.net_text);
+    NetSelector selector = parse_net_selector(c.net_text);
     EXPECT_EQ(selector.reach, c.reach) << c.net_text;
     if (c.reach == kAll) continue;
     EXPECT_EQ(selector.zone, c.zone) << c.net_text;

@@ -58,9 +58,9 @@ inline std::vector<std::string> summaries_of(const std::string& bytes) {
 class NodelistRun {
  public:
   // Adds one FTSC entry per net selector, all naming `path` + `file`.
-  void add_ftsc(const std::string& file, std::initializer_list<const char*> net_specs,
+  void add_ftsc(const std::string& file, std::initializer_list<const char*> net_selectors,
                 const std::string& path = "") {
-    for (const char* net_text : net_specs)
+    for (const char* net_text : net_selectors)
       settings.nodelist_entries.push_back({'F', path, file, net_text});
   }
   // Adds an entry for a nodelist in the program's own format.
@@ -88,13 +88,13 @@ class NodelistRun {
     }
   }
   void compile() { compile_nodelists(settings, host, work); }
-  // Writes `nodelist` as NODES.TXT, reads it for `net_specs` with the filters `flags` and returns
-  // the records on disk.
+  // Writes `nodelist` as NODES.TXT, reads it for `net_selectors` with the filters `flags` and
+  // returns the records on disk.
   std::vector<std::string> compile_ftsc(const std::string& nodelist,
-                                        std::initializer_list<const char*> net_specs,
+                                        std::initializer_list<const char*> net_selectors,
                                         std::string_view flags = "") {
     dir.write("NODES.TXT", nodelist);
-    add_ftsc("NODES.TXT", net_specs);
+    add_ftsc("NODES.TXT", net_selectors);
     set_flags(flags);
     compile();
     return records();

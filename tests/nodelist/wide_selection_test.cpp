@@ -1,4 +1,4 @@
-// The net specifications that reach further than one net: "*" (the whole list), "Z:*" (a zone)
+// The net selectors that reach further than one net: "*" (the whole list), "Z:*" (a zone)
 // and "Z:N/*" or "N/*" (a region with its nets), read from a small list of three zones.
 #include <gtest/gtest.h>
 
@@ -63,10 +63,10 @@ Nodes joined(Nodes a, const Nodes& b) {
 TEST(WideSelectionTest, EachFormAndItsOverlaps) {
   struct Case {
     const char* name;
-    std::initializer_list<const char*> specs;
+    std::initializer_list<const char*> selectors;
     const char* flags;
     Nodes nodes;            // the node numbers taken, in file order
-    Nodes selects_nothing;  // the specifications the console names
+    Nodes selects_nothing;  // the selectors the console names
   };
   const Case kCases[] = {
       {"the whole list", {"*"}, "", joined(joined(kZone1, kZone2), kZone3), {}},
@@ -122,7 +122,7 @@ TEST(WideSelectionTest, EachFormAndItsOverlaps) {
   for (const Case& c : kCases) {
     testing::NodelistRun run;
     Nodes nodes;
-    for (const std::string& r : run.compile_ftsc(kThreeZones, c.specs, c.flags)) {
+    for (const std::string& r : run.compile_ftsc(kThreeZones, c.selectors, c.flags)) {
       nodes.push_back(r.substr(0, r.find('|')));
     }
     EXPECT_EQ(nodes, c.nodes) << c.name;
@@ -131,8 +131,8 @@ TEST(WideSelectionTest, EachFormAndItsOverlaps) {
       if (event.rfind("Warning: ", 0) == 0) named.push_back(event);
     }
     Nodes expected;
-    for (const std::string& spec : c.selects_nothing) {
-      expected.push_back("Warning: " + spec + " selects nothing in NODES.TXT.");
+    for (const std::string& selector : c.selects_nothing) {
+      expected.push_back("Warning: " + selector + " selects nothing in NODES.TXT.");
     }
     EXPECT_EQ(named, expected) << c.name;
   }
