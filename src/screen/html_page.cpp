@@ -44,8 +44,7 @@ constexpr std::size_t kInternetHeadingCount = 3;
 bool is_link_safe(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
-    const bool letter_or_digit =
-        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool letter_or_digit = is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (!letter_or_digit && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return false;
   }
   return true;
@@ -59,7 +58,7 @@ std::optional<std::string> tel_target(std::string_view number) {
   bool digit = false;
   for (char c : number) {
     if (c == ' ') continue;
-    if (c >= '0' && c <= '9') {
+    if (is_digit(c)) {
       digit = true;
     } else if (c == '+') {
       if (!target.empty()) return std::nullopt;
@@ -188,8 +187,8 @@ std::string link_path(std::string_view name) {
   std::string out;
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                            (c >= 'A' && c <= 'Z') || c == '-' || c == '.' || c == '_' || c == '~';
+    const bool unreserved = is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
     if (unreserved) {
       out += c;
     } else {

@@ -1,5 +1,7 @@
 #include "screen/json_document.hpp"
 
+#include <algorithm>
+
 #include "common/cp437.hpp"
 #include "common/text.hpp"
 #include "nodelist/internet_address.hpp"
@@ -12,9 +14,7 @@ namespace {
 std::string speed_value(std::string_view baud) {
   const std::string_view digits = trimmed(baud);
   if (digits.empty()) return "null";
-  for (char c : digits) {
-    if (c < '0' || c > '9') return "null";
-  }
+  if (!std::all_of(digits.begin(), digits.end(), is_digit)) return "null";
   // A number does not begin with a zero in JSON.
   const std::size_t first = digits.find_first_not_of('0');
   return first == std::string_view::npos ? "0" : std::string(digits.substr(first));

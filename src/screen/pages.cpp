@@ -54,7 +54,7 @@ std::int64_t page_number_of(std::string_view name, std::string_view entry) {
   if (digits.front() == '0') return 0;
   std::int64_t number = 0;
   for (char c : digits) {
-    if (c < '0' || c > '9') return 0;
+    if (!is_digit(c)) return 0;
     number = number * 10 + (c - '0');
     if (number > kHighestPageNumber) return 0;
   }
