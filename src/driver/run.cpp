@@ -90,7 +90,7 @@ PagesWritten write_screen(const Settings& settings, Host& host, WorkFile& work,
   write_rows(host.console, work, node_width, screen);
   screen.footer(text);
   PagesWritten pages;
-  if (settings.page_rows > 0) {
+  if (paged) {
     pages.count = screens.page_count();
     // Pages of an earlier run beyond the last go in the same commit, so that a board picking a
     // page at random never shows a stale one.
