@@ -146,6 +146,29 @@ void print_open_failure_report(Console& console, const OpenFailure& failure) {
   write_line(console, "Could not open file " + failure.file_name);
 }
 
+void report_repair(Console& console, Repair repair) {
+  switch (repair) {
+    case Repair::kNone:
+      return;
+    case Repair::kRolledBack:
+      write_line(console, "An interrupted commit was undone: its files are as they were before.");
+      return;
+    case Repair::kCompleted:
+      write_line(console, "An interrupted commit was completed: its new files are in place.");
+      return;
+  }
+}
+
+void print_rollback_failure_report(Console& console, const RollbackFailure& failure) {
+  console.line_end();
+  console.line_end();
+  write_line(console, "ERROR!");
+  for (const std::string& name : failure.file_names) {
+    write_line(console, "Could not put back file " + name);
+  }
+  write_line(console, "The next run puts them back from " + std::string(kJournalName) + ".");
+}
+
 void print_completion_report(Console& console, const std::string& time_of_day,
                              const std::string& date, float running_time) {
   if (!console.shows_information()) return;

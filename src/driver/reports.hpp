@@ -1,4 +1,4 @@
-// What the run driver prints itself: the banner, the no-node warning, the two system error
+// What the run driver prints itself: the banner, the no-node warning, the system error
 // reports and the completion report; and, when asked, the usage text and the version line.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "common/failure.hpp"
 #include "control/settings.hpp"
 #include "platform/console.hpp"
+#include "platform/output_set.hpp"
 
 namespace vale {
 
@@ -41,6 +42,10 @@ void warn_if_pages_overflow(Console& console, const Settings& settings);
 void report_pages(Console& console, std::int64_t written, int page_rows, std::int64_t removed);
 void print_general_error_report(Console& console, const GeneralError& error);
 void print_open_failure_report(Console& console, const OpenFailure& failure);
+// Says what the repair of a commit that a crash interrupted in this directory did.
+void report_repair(Console& console, Repair repair);
+// The report of a commit that could not be undone: the files left as the commit made them.
+void print_rollback_failure_report(Console& console, const RollbackFailure& failure);
 // `running_time` in seconds; `time_of_day` HH:MM:SS and `date` MM-DD-YYYY.
 void print_completion_report(Console& console, const std::string& time_of_day,
                              const std::string& date, float running_time);

@@ -131,31 +131,6 @@ int run_phases(const std::string& control_file_name, Settings& settings, Host& h
   return outputs.signal_during_commit();
 }
 
-// Says what the repair of a commit that a crash interrupted in this directory did.
-void report_repair(Console& console, Repair repair) {
-  switch (repair) {
-    case Repair::kNone:
-      return;
-    case Repair::kRolledBack:
-      write_line(console, "An interrupted commit was undone: its files are as they were before.");
-      return;
-    case Repair::kCompleted:
-      write_line(console, "An interrupted commit was completed: its new files are in place.");
-      return;
-  }
-}
-
-// The report of a commit that could not be undone: the files left as the commit made them.
-void print_rollback_failure_report(Console& console, const RollbackFailure& failure) {
-  console.line_end();
-  console.line_end();
-  write_line(console, "ERROR!");
-  for (const std::string& name : failure.file_names) {
-    write_line(console, "Could not put back file " + name);
-  }
-  write_line(console, "The next run puts them back from " + std::string(kJournalName) + ".");
-}
-
 }  // namespace
 
 int run(std::string_view command_tail, Host& host) {
