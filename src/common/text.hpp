@@ -28,6 +28,9 @@ inline bool starts_with_drive(std::string_view name) {
 // True for the decimal digits 0 to 9.
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// True for the letters A to Z and a to z.
+inline bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // Returns `s` with a to z turned into A to Z; every other byte stays.
 std::string to_upper(std::string_view s);
 

@@ -10,8 +10,6 @@ namespace vale {
 
 namespace {
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool all_digits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
