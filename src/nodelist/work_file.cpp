@@ -85,7 +85,7 @@ void WorkFile::read_aside(std::int64_t n, NodeRecord& record) {
     bytes = pending_.data() + (n - flushed_count_ - 1) * size;
   } else {
     aside_.resize(record_size_);
-    file_->read_at((n - 1) * size, aside_.data(), aside_.size());
+    on_device(name_, [&] { file_->read_at((n - 1) * size, aside_.data(), aside_.size()); });
     bytes = aside_.data();
   }
   decode(bytes, record);

@@ -114,6 +114,24 @@ TEST(WorkFileTest, ReadAsideFindsEveryRecordWhereverItIs) {
   EXPECT_EQ(dir.read(kWorkFileName).size(), 72u * kCount);
 }
 
+// A look back that must read the file and cannot names the work file, as every other failure
+// of it does.
+TEST(WorkFileTest, AFailedReadAsideNamesTheWorkFile) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  WorkFile work(files, kWorkFileName);
+  for (int i = 1; i <= 10; ++i) work.append(board("Board " + std::to_string(i), "1:1/1"));
+  work.flush();
+  dir.write(kWorkFileName, "");  // the records are gone from under it
+  NodeRecord record;
+  try {
+    work.read_aside(1, record);
+    FAIL() << "no failure";
+  } catch (const GeneralError& e) {
+    EXPECT_EQ(e.device, kWorkFileName);
+  }
+}
+
 TEST(WorkFileTest, ReplaceWithPutsTheSecondFileInPlace) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());
