@@ -188,11 +188,6 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> create_output(std::string_view dos_name) const;
   // What `dos_name` leads to: two names lead to one file when their identities are equal.
   FileIdentity identity(std::string_view dos_name) const;
-  // Tells whether two names lead to one file: the same device and inode where both exist, else
-  // the same host path once symbolic links are followed.
-  bool names_one_file(std::string_view a, std::string_view b) const {
-    return identity(a) == identity(b);
-  }
   // Tells whether `dos_name` leads to a name that the work-file clean-up removes.
   bool is_work_file(std::string_view dos_name) const;
   // Creates a new record file in the working directory, exclusively and never through a
