@@ -776,15 +776,9 @@ int FileSystem::read_own_file(const std::string& path, std::string& bytes) const
 }
 
 int FileSystem::append_file(int fd, std::string_view bytes) const {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return write_all(
+      [fd](const char* data, std::size_t count, std::size_t) { return ::write(fd, data, count); },
+      bytes.data(), bytes.size());
 }
 
 std::unique_ptr<RecordFile> FileSystem::create_record_file(std::string_view name) const {
