@@ -741,6 +741,18 @@ int FileSystem::read_directory(const std::string& dir, std::vector<std::string>&
   return err;
 }
 
+namespace {
+
+// Tells whether `st` is a file that only this run's user could have made as the run makes its
+// journal and its lock files: a regular file of the running user's own, with mode 0600 and one
+// name, not one another user planted or may change.
+bool is_own_private_file(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+         st.st_nlink == 1;
+}
+
+}  // namespace
+
 int FileSystem::create_file(const std::string& path, std::string_view bytes, int& fd) const {
   fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
@@ -758,10 +770,7 @@ int FileSystem::read_own_file(const std::string& path, std::string& bytes) const
   if (fd < 0) return errno;
   struct stat st {};
   int err = ::fstat(fd, &st) != 0 ? errno : 0;
-  if (err == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 ||
-                   st.st_nlink != 1)) {
-    err = EPERM;
-  }
+  if (err == 0 && !is_own_private_file(st)) err = EPERM;
   bytes.clear();
   char buffer[65536];
   while (err == 0) {
@@ -823,8 +832,7 @@ std::unique_ptr<DirectoryLock> FileSystem::lock_directory(const std::string& dir
         path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     if (fd < 0) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & 077) != 0 || st.st_nlink != 1) {
+    if (::fstat(fd, &st) != 0 || !is_own_private_file(st)) {
       ::close(fd);
       return nullptr;
     }
