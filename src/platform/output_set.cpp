@@ -595,15 +595,14 @@ void OutputSet::commit() {
   SignalHold hold;
   std::vector<Step> steps = plan();
   if (!steps.empty()) {
+    const std::vector<std::string> dirs = directories_of(targets_of(steps));
     // The temporaries' names are on disk before the journal names them.
-    if (int err = sync_directories(files_, directories_of(targets_of(steps)))) throw_errno(err);
+    if (int err = sync_directories(files_, dirs)) throw_errno(err);
     JournalFile journal(files_);
     journal.write(steps);
     try {
       for (const Step& step : steps) on_device(step.name, [&] { put_in_place(step); });
-      if (int err = sync_directories(files_, directories_of(targets_of(steps)))) {
-        throw_errno(err);
-      }
+      if (int err = sync_directories(files_, dirs)) throw_errno(err);
       if (int err = journal.mark_complete()) throw_errno(err);
     } catch (...) {
       undo(steps);
