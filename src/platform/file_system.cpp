@@ -124,13 +124,26 @@ int descriptor_named(const std::string& path) {
   return -1;
 }
 
+// The most links a name is followed through, as the kernel follows them (ELOOP).
+constexpr int kMaxLinks = 40;
+
+// Replaces `path`, a symbolic link, by the name it leads to; false when it cannot be read.
+bool follow_link(std::string& path) {
+  std::string link(PATH_MAX, '\0');
+  ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return false;
+  link.resize(static_cast<std::size_t>(n));
+  // A relative link is relative to the directory that holds it.
+  path = link.front() == '/' ? link : parent_of(path) + "/" + link;
+  return true;
+}
+
 }  // namespace
 
 // Follows `path` through symbolic links to the name they finally lead to, which need not exist
 // yet (a link to a screen that was never written). Returns empty when the links go round in a
 // circle or cannot be read.
 std::string final_link_target(std::string path, struct stat* found) {
-  constexpr int kMaxLinks = 40;
   for (int links = 0; links <= kMaxLinks; ++links) {
     if (is_kernel_name(path)) return path;
     struct stat st {};
@@ -139,12 +152,7 @@ std::string final_link_target(std::string path, struct stat* found) {
       if (found != nullptr) *found = st;
       return path;
     }
-    std::string link(PATH_MAX, '\0');
-    ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return {};
-    link.resize(static_cast<std::size_t>(n));
-    // A relative link is relative to the directory that holds it.
-    path = link.front() == '/' ? link : parent_of(path) + "/" + link;
+    if (!follow_link(path)) return {};
   }
   return {};
 }
@@ -487,7 +495,6 @@ struct OutputTarget {
 // directory can point the run at a file of its choice. Returns false when the name is refused: a
 // link the rule stops, links in a circle, or a directory that cannot be looked at.
 bool resolve_target(std::string path, OutputTarget& target) {
-  constexpr int kMaxLinks = 40;
   for (int links = 0; links <= kMaxLinks; ++links) {
     if (descriptor_named(path) >= 0) {
       target.path = path;
@@ -507,12 +514,7 @@ bool resolve_target(std::string path, OutputTarget& target) {
         target.st.st_uid != target.dir.st_uid) {
       return false;
     }
-    std::string link(PATH_MAX, '\0');
-    ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return false;
-    link.resize(static_cast<std::size_t>(n));
-    // A relative link is relative to the directory that holds it.
-    path = link.front() == '/' ? link : parent_of(path) + "/" + link;
+    if (!follow_link(path)) return false;
   }
   return false;
 }
