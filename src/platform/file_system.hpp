@@ -72,6 +72,8 @@ class OutputFile {
   // leaves the flush to finish(). A second call, or one after finish(), does nothing. Throws
   // GeneralError.
   void write_out();
+  // The bytes written to the file so far, buffered ones included.
+  std::uint64_t size() const { return written_ + buffer_.size(); }
   // The name the run gave the file (an OutputSet gives it the name it was added by), which a
   // GeneralError of its writes names as its device; empty until then.
   const std::string& name() const { return name_; }

@@ -26,6 +26,10 @@ namespace {
 // its old files removed on this many threads.
 constexpr std::size_t kManyOutputs = 16;
 constexpr std::size_t kThreads = 8;
+// New files of this many bytes together replace old files whose freeing is worth a process of its
+// own (the two screens of 100,000 boards, 42 MB, took 20 ms to free on a disk mounted with
+// discard, 15% of the run); smaller sets free theirs at once.
+constexpr std::uint64_t kLargeOutputs = std::uint64_t{1} << 20;
 
 // Returns two names for new hidden files in `dir` (a temporary's and its old file's), unlikely to
 // be taken, each with the run's mark; one draw of randomness serves both.
@@ -341,14 +345,15 @@ HeldNames hold_spare_names(const FileSystem& files, const std::vector<Step>& ste
   return held;
 }
 
-// The spare names of every step removed. With many steps (the old pages of a paged run) the
-// file system's freeing of the old files' blocks would be the largest part of the run (2,858
-// old pages took 150-450 ms on eight threads), so each name goes while a process of its own
-// holds the file open, and that process lets go of them, which frees their blocks, once every
-// name is gone: no old name is left when the run ends, and the run does not wait for the
-// freeing. Where that process cannot be started, each removal waits for it as before.
-void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
-  if (steps.size() < kManyOutputs) return remove_spare_names_now(files, steps);
+// The spare names of every step removed. With many steps (the old pages of a paged run) or
+// large files (the two screens of a long list) the file system's freeing of the old files' blocks
+// would be a large part of the run (2,858 old pages took 150-450 ms on eight threads), so with
+// `elsewhere` each name goes while a process of its own holds the file open, and that process
+// lets go of them, which frees their blocks, once every name is gone: no old name is left when
+// the run ends, and the run does not wait for the freeing. Where that process cannot be started,
+// each removal waits for it as before.
+void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps, bool elsewhere) {
+  if (!elsewhere) return remove_spare_names_now(files, steps);
   HeldNames held;
   int gate = -1;
   try {
@@ -608,7 +613,9 @@ void OutputSet::commit() {
       undo(steps);
       throw;
     }
-    remove_spare_names(files_, steps);
+    std::uint64_t bytes = 0;
+    for (const auto& out : outputs_) bytes += out->size();
+    remove_spare_names(files_, steps, steps.size() >= kManyOutputs || bytes >= kLargeOutputs);
     files_.remove_path(journal_path(files_));
   }
   for (const auto& out : outputs_) {

@@ -275,6 +275,38 @@ TEST(OutputSetTest, ManyOldFilesGoAllTheSameWhenNoProcessCanHoldThem) {
   }
 }
 
+TEST(OutputSetTest, TheOldFilesOfALargePairAreFreedByAProcessOfTheirOwn) {
+  // Two screens of a long list free their old blocks after the run, as many pages do; a small
+  // pair frees them at once. Either way no old name is left and the run holds no old file.
+  struct Case {
+    std::size_t bytes;  // of each new screen
+    int kept;           // the old files handed to a process of their own
+  };
+  for (const Case& c : {Case{1000, 0}, Case{512 * 1024 - 1, 0}, Case{512 * 1024, 1}}) {
+    ScratchDir dir;
+    dir.write("GOODBYE.ANS", std::string(c.bytes, 'o'));
+    dir.write("GOODBYE.ASC", std::string(c.bytes, 'o'));
+    CuedFileSystem files(dir.path(), dir.path());
+    int kept = 0;
+    files.fail = [&kept](const std::string& call, const std::string&) {
+      if (call == "keep") ++kept;
+      return 0;
+    };
+    {
+      OutputSet outputs(files);
+      outputs.add("GOODBYE.ANS").write(std::string(c.bytes, 'A'));
+      outputs.add("GOODBYE.ASC").write(std::string(c.bytes, 'P'));
+      outputs.commit();
+      EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << c.bytes;
+      EXPECT_EQ(deleted_files_held(), std::vector<std::string>{}) << c.bytes;
+    }
+    EXPECT_EQ(kept, c.kept) << c.bytes;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOODBYE.ANS", "GOODBYE.ASC"})) << c.bytes;
+    EXPECT_EQ(dir.read("GOODBYE.ANS"), std::string(c.bytes, 'A')) << c.bytes;
+    EXPECT_EQ(dir.read("GOODBYE.ASC"), std::string(c.bytes, 'P')) << c.bytes;
+  }
+}
+
 TEST(OutputSetTest, ThreeFilesAndARemovalGoTogether) {
   for (bool fail : {false, true}) {
     ScratchDir dir;
