@@ -69,9 +69,11 @@ class OutputSet {
   void remove_at_commit(std::string_view dos_name);
   // Finishes every output (OutputFile::finish), in the order they were added: each written out
   // and flushed to disk. Many outputs, the pages of a paged run, are flushed together: every one
-  // written out, then one flush of each file system that holds them, then each file's own flush,
-  // which has nothing left to write then but still tells of a failure to write that file back.
-  // Throws what finish() throws, for the first output that fails. commit() calls it first.
+  // written out, then one flush of each file system that holds them, while the unnamed
+  // temporaries get their names, then each file's own flush, which has nothing left to write then
+  // but still tells of a failure to write that file back. Throws what finish() throws, for the
+  // first output that fails (a failed flush of a file system before a failed naming). commit()
+  // calls it first.
   void finish();
   // Puts every output in place and makes the removals, in the order they were given; when two
   // outputs name one file, the one added last is what stays. A signal noted before is the last
@@ -89,6 +91,8 @@ class OutputSet {
   // Locks the directory of `target`; `found` is its identity where the caller has it.
   void lock_directory_of(const std::string& target, std::string_view dos_name,
                          const FileId* found = nullptr);
+  // Gives every unnamed temporary a name beside its target. Throws GeneralError.
+  void name_temporaries();
   std::vector<Step> plan();
   void put_in_place(const Step& step);
   void undo(const std::vector<Step>& steps);
@@ -102,6 +106,8 @@ class OutputSet {
   std::vector<std::unique_ptr<OutputFile>> outputs_;
   // The files to remove at the commit: each name as the run gave it, and its host path.
   std::vector<std::pair<std::string, std::string>> removals_;
+  // The name each output's old file may go to, drawn when the temporaries are named.
+  std::vector<std::string> aside_names_;
   bool exchange_works_ = true;
   bool links_work_ = true;
   bool finished_ = false;  // every output finished; add() starts another

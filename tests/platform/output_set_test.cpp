@@ -223,6 +223,62 @@ TEST(OutputSetTest, ManyOutputsAreFlushedTogetherAndTheirOldFilesRemoved) {
   }
 }
 
+// The unnamed pages of a paged run get their names while their file system is flushed; a
+// failure of that flush is reported before one of the naming.
+TEST(OutputSetTest, ManyTemporariesAreNamedWhileTheirFileSystemIsFlushed) {
+  constexpr int kPages = 20;
+  struct Case {
+    const char* what;
+    int flush_fails;       // errno value of the file system's flush, or 0
+    int fifth_name_fails;  // errno value of the fifth naming, or 0
+    const char* device;    // of the failure reported, or nullptr when the set goes into place
+  };
+  const Case cases[] = {
+      {"nothing fails", 0, 0, nullptr},
+      {"a naming fails", 0, EIO, ""},
+      {"both fail", EIO, ENOSPC, "PAGE1"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
+    CuedFileSystem files(dir.path(), dir.path());
+    int names = 0;
+    files.fail = [&](const std::string& call, const std::string&) {
+      if (call == "syncfs") return c.flush_fails;
+      if (call == "name" && ++names == 5) return c.fifth_name_fails;
+      return 0;
+    };
+    {
+      OutputSet outputs(files);
+      for (int i = 1; i <= kPages; ++i) outputs.add("PAGE" + std::to_string(i)).write("new");
+      try {
+        outputs.commit();
+        EXPECT_EQ(c.device, nullptr) << c.what;
+      } catch (const GeneralError& error) {
+        ASSERT_NE(c.device, nullptr) << c.what;
+        EXPECT_EQ(error.code, kDeviceIoError) << c.what;
+        EXPECT_EQ(error.device, c.device) << c.what;
+      }
+    }
+    for (int i = 1; i <= kPages; ++i) {
+      EXPECT_EQ(dir.read("PAGE" + std::to_string(i)), c.device ? "old" : "new") << c.what;
+    }
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << c.what;
+    // Every name and the one flush of the file system come before the first file's own flush.
+    const auto first_fsync =
+        std::find_if(files.calls.begin(), files.calls.end(),
+                     [](const std::string& call) { return call.rfind("fsync ", 0) == 0; });
+    const auto before = [&](const std::string& call) {
+      return std::count_if(files.calls.begin(), first_fsync,
+                           [&](const std::string& made) { return made.rfind(call, 0) == 0; });
+    };
+    if (c.device == nullptr) {
+      EXPECT_EQ(before("name "), kPages) << c.what;
+      EXPECT_EQ(before("syncfs "), 1) << c.what;
+    }
+  }
+}
+
 // The descriptors of this process that lead to a file without a name.
 std::vector<std::string> deleted_files_held() {
   std::vector<std::string> held;
