@@ -69,11 +69,11 @@ class OutputSet {
   void remove_at_commit(std::string_view dos_name);
   // Finishes every output (OutputFile::finish), in the order they were added: each written out
   // and flushed to disk. Many outputs, the pages of a paged run, are flushed together: every one
-  // written out, then one flush of each file system that holds them, while the unnamed
-  // temporaries get their names, then each file's own flush, which has nothing left to write then
-  // but still tells of a failure to write that file back. Throws what finish() throws, for the
-  // first output that fails (a failed flush of a file system before a failed naming). commit()
-  // calls it first.
+  // written out (on several threads, but those written directly in turn), then one flush of each
+  // file system that holds them, while the unnamed temporaries get their names, then each file's
+  // own flush, which has nothing left to write then but still tells of a failure to write that file
+  // back. Throws what finish() throws, for the first output that fails (a failed flush of a file
+  // system before a failed naming). commit() calls it first.
   void finish();
   // Puts every output in place and makes the removals, in the order they were given; when two
   // outputs name one file, the one added last is what stays. A signal noted before is the last

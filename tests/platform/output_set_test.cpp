@@ -6,11 +6,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -277,6 +280,51 @@ TEST(OutputSetTest, ManyTemporariesAreNamedWhileTheirFileSystemIsFlushed) {
       EXPECT_EQ(before("syncfs "), 1) << c.what;
     }
   }
+}
+
+// Many outputs are written out on several threads; the failure reported is still that of the
+// first output in the set's order that could not be written, and no target changes.
+TEST(OutputSetTest, ManyOutputsReportTheFirstThatCannotBeWrittenOut) {
+  constexpr int kPages = 40;
+  ScratchDir dir;
+  for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Files of the child may not grow past 100 bytes: a longer page fails with EFBIG.
+    ::close(ends[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string reported = "committed";
+    try {
+      FileSystem files(dir.path(), dir.path());
+      OutputSet outputs(files);
+      for (int i = 1; i <= kPages; ++i) {
+        const bool long_page = i == 23 || i == 9 || i == 31;
+        outputs.add("PAGE" + std::to_string(i)).write(long_page ? std::string(200, 'x') : "new");
+      }
+      outputs.commit();
+    } catch (const GeneralError& error) {
+      reported = error.device + " " + std::to_string(error.code);
+    } catch (...) {
+      reported = "another failure";
+    }
+    (void)!::write(ends[1], reported.data(), reported.size());
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string reported;
+  char buf[256];
+  for (ssize_t n; (n = ::read(ends[0], buf, sizeof buf)) > 0;) reported.append(buf, std::size_t(n));
+  ::close(ends[0]);
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(reported, "PAGE9 " + std::to_string(kDiskMediaError));
+  for (int i = 1; i <= kPages; ++i) EXPECT_EQ(dir.read("PAGE" + std::to_string(i)), "old") << i;
+  EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
 }
 
 // The descriptors of this process that lead to a file without a name.
