@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -671,6 +672,20 @@ bool FileSystem::is_work_path(const std::string& path, const std::string& target
 int FileSystem::sync_file(int fd) const { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int FileSystem::sync_file_system(int fd) const { return ::syncfs(fd) == 0 ? 0 : errno; }
+
+bool FileSystem::file_system_flush_reports_each_file() const {
+  // Before Linux 5.8 syncfs reported no failure to write a file back, only each file's fsync did.
+  static const bool reports = [] {
+    utsname host{};
+    unsigned major = 0;
+    unsigned minor = 0;
+    if (::uname(&host) != 0 || std::sscanf(host.release, "%u.%u", &major, &minor) != 2) {
+      return false;
+    }
+    return major > 5 || (major == 5 && minor >= 8);
+  }();
+  return reports;
+}
 
 int FileSystem::name_descriptor(int fd, const std::string& path) const {
   if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;

@@ -72,6 +72,9 @@ class OutputFile {
   // leaves the flush to finish(). A second call, or one after finish(), does nothing. Throws
   // GeneralError.
   void write_out();
+  // Finishes a file that write_out() wrote out and a flush of its file system has put on disk,
+  // without a flush of its own.
+  void finish_flushed() { finished_ = true; }
   // The bytes written to the file so far, buffered ones included.
   std::uint64_t size() const { return written_ + buffer_.size(); }
   // The name the run gave the file (an OutputSet gives it the name it was added by), which a
@@ -231,6 +234,9 @@ class FileSystem {
   // Flushes to disk everything written to the file system that holds the file open on `fd`
   // (syncfs), and reports a failure to write any of it back since `fd` was opened.
   virtual int sync_file_system(int fd) const;
+  // Tells whether sync_file_system reports a failure to write back any one file (Linux 5.8 and
+  // later), so that its success means every file it flushed is on disk.
+  virtual bool file_system_flush_reports_each_file() const;
   // Gives the unnamed file open on `fd` the name `path` (linkat).
   virtual int name_descriptor(int fd, const std::string& path) const;
   // Finds where `path` itself lies, a link not followed (lstat); ENOENT when nothing is there.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "common/failure.hpp"
 #include "platform/host_paths.hpp"
@@ -327,19 +328,23 @@ struct HeldNames {
 HeldNames hold_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
   HeldNames held;
   for (const Step& step : steps) {
+    if (!step.new_id && !step.old_id) continue;
     for (const std::string* name : {&step.temp, &step.aside}) {
-      if (!holds_either(files, *name, step)) continue;
+      if (name->empty()) continue;
+      // The file held is what the name is looked at by: a name of nothing is left, and so is a
+      // name of another file.
       int fd = -1;
       FileId id;
-      if (files.hold_file(*name, fd, id) == 0) {
-        if (id == step.new_id || id == step.old_id) {
-          held.paths.push_back(*name);
-          held.fds.push_back(fd);
-          continue;
-        }
+      if (int err = files.hold_file(*name, fd, id)) {
+        if (err != ENOENT) held.whole = false;
+        continue;
+      }
+      if (id == step.new_id || id == step.old_id) {
+        held.paths.push_back(*name);
+        held.fds.push_back(fd);
+      } else {
         files.let_go(fd);
       }
-      held.whole = false;
     }
   }
   return held;
@@ -496,12 +501,11 @@ void OutputSet::name_temporaries() {
 // it (for two outputs naming one file, the second replaces the first).
 std::vector<OutputSet::Step> OutputSet::plan() {
   std::vector<Step> steps;
-  std::vector<std::pair<std::string, std::optional<FileId>>> planned;
+  // What each target planned so far will hold (a look-up, since a paged run has thousands).
+  std::unordered_map<std::string, std::optional<FileId>> planned;
   auto old_of = [&](const std::string& target) -> std::optional<FileId> {
-    for (auto it = planned.rbegin(); it != planned.rend(); ++it) {
-      if (it->first == target) return it->second;
-    }
-    return id_at(files_, target);
+    auto it = planned.find(target);
+    return it != planned.end() ? it->second : id_at(files_, target);
   };
   name_temporaries();
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
@@ -511,7 +515,7 @@ std::vector<OutputSet::Step> OutputSet::plan() {
     if (int err = files_.identify_descriptor(out->descriptor(), made)) throw_errno(err);
     Step step{out->name(), out->target_path(),        out->temporary_path(), aside_names_[i],
               made,        old_of(out->target_path())};
-    planned.emplace_back(step.target, step.new_id);
+    planned[step.target] = step.new_id;
     steps.push_back(std::move(step));
   }
   for (const auto& [name, target] : removals_) {
@@ -519,7 +523,7 @@ std::vector<OutputSet::Step> OutputSet::plan() {
     if (!old) continue;
     steps.push_back(
         Step{name, target, "", fresh_names(files_, parent_of(target))[1], std::nullopt, old});
-    planned.emplace_back(target, std::nullopt);
+    planned[target] = std::nullopt;
   }
   return steps;
 }
@@ -629,14 +633,24 @@ void OutputSet::finish() {
     }
     if (flusher.joinable()) flusher.join();
   }
-  for (std::size_t i = 0; i < systems.size(); ++i) {
-    on_device(systems[i]->name(), [&] {
-      if (flushed[i] != 0) throw_errno(flushed[i]);
-    });
+  const bool all_flushed =
+      std::all_of(flushed.begin(), flushed.end(), [](int err) { return err == 0; });
+  if (all_flushed && !naming && files_.file_system_flush_reports_each_file()) {
+    // Every file is on disk: a flush of each would only ask the disk to flush once more, 2,858
+    // times for as many pages (28 ms).
+    for (const auto& out : outputs_) {
+      if (out->direct()) {
+        out->finish();
+      } else {
+        out->finish_flushed();
+      }
+    }
+    finished_ = true;
+    return;
   }
-  if (naming) std::rethrow_exception(naming);
-  // Each file's own flush, on threads; the failure reported is that of the first file that
-  // failed, as one after another would report it.
+  // Each file's own flush, on threads; it tells which file could not be written back. The
+  // failure reported is that of the first file that failed, as one after another would report
+  // it, else that of the file system's flush, else that of the naming.
   std::vector<std::exception_ptr> failures(outputs_.size());
   on_threads(outputs_.size(), [&](std::size_t i) noexcept {
     try {
@@ -648,6 +662,12 @@ void OutputSet::finish() {
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    on_device(systems[i]->name(), [&] {
+      if (flushed[i] != 0) throw_errno(flushed[i]);
+    });
+  }
+  if (naming) std::rethrow_exception(naming);
   finished_ = true;
 }
 

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,16 +168,19 @@ TEST(OutputSetTest, EveryFileOnDiskBeforeTheFirstRenameAndTheDirectoryAfterTheLa
   }
 }
 
-// The pages of a paged run: written out, one flush of their file system, then each file's own
-// flush, which still tells of its failure; the old files go after the journal is complete.
+// The pages of a paged run: written out, one flush of their file system, then, where that flush
+// tells of no file it could not write back (before Linux 5.8) or tells of one, each file's own
+// flush, which tells which; the old files go after the journal is complete.
 TEST(OutputSetTest, ManyOutputsAreFlushedTogetherAndTheirOldFilesRemoved) {
   constexpr int kPages = 40;
   // The files' own flushes run on several threads: two of them fail, and the failure reported is
   // that of the first in the set's order.
-  for (bool fail : {false, true}) {
+  for (const auto& [fail, reports] :
+       {std::pair{false, true}, {false, false}, {true, true}, {true, false}}) {
     ScratchDir dir;
     for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
     CuedFileSystem files(dir.path(), dir.path());
+    files.flush_reports_each_file = reports;
     files.unnamed = false;  // named temporaries, so that a flush names its file
     std::vector<std::string> failing;
     files.fail = [&](const std::string& call, const std::string& name) {
@@ -220,9 +224,63 @@ TEST(OutputSetTest, ManyOutputsAreFlushedTogetherAndTheirOldFilesRemoved) {
     ASSERT_GE(files.calls.size(), 2u);
     EXPECT_EQ(files.calls[0].rfind("syncfs ", 0), 0u) << files.calls[0];
     EXPECT_EQ(calls_of("syncfs "), 1);
-    EXPECT_EQ(calls_of(std::string("fsync ") + kTempPrefix), kPages);
+    EXPECT_EQ(calls_of(std::string("fsync ") + kTempPrefix), fail || !reports ? kPages : 0)
+        << fail << reports;
     // The old files once the set is in place; its own temporaries when it failed.
     EXPECT_EQ(calls_of(std::string("remove ") + kTempPrefix), kPages);
+  }
+}
+
+// A commit of many pages cut short at any call, then the power lost: the next run's repair
+// leaves the pages wholly old or wholly new, and new if the commit returned, whether the flush
+// of the file system or each file's own put the pages on disk.
+TEST(OutputSetTest, ManyOutputsCutShortAtAnyCallAreWhollyOldOrWhollyNewAfterAPowerLoss) {
+  constexpr int kPages = 20;
+  const auto commit_pages = [](CuedFileSystem& files) {
+    try {
+      OutputSet outputs(files);
+      for (int i = 1; i <= kPages; ++i) outputs.add("PAGE" + std::to_string(i)).write("new");
+      outputs.commit();
+      return true;
+    } catch (const GeneralError&) {
+    } catch (const RollbackFailure&) {
+    }
+    return false;
+  };
+  for (bool reports : {true, false}) {
+    int total = 0;
+    {
+      ScratchDir dir;
+      for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
+      CuedFileSystem files(dir.path(), dir.path());
+      files.flush_reports_each_file = reports;
+      ASSERT_TRUE(commit_pages(files));
+      total = static_cast<int>(files.calls.size());
+    }
+    for (int crash_at = 1; crash_at <= total + 1; ++crash_at) {
+      const std::string what = std::to_string(reports) + ", crash at call " +
+                               std::to_string(crash_at) + " of " + std::to_string(total);
+      ScratchDir dir;
+      for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
+      bool returned = false;
+      {
+        CuedFileSystem files(dir.path(), dir.path());
+        files.flush_reports_each_file = reports;
+        files.crash_at = crash_at;
+        returned = commit_pages(files);
+        files.lose_power();
+      }
+      FileSystem next(dir.path(), dir.path());
+      EXPECT_NO_THROW(repair_interrupted_commit(next)) << what;
+      std::set<std::string> found;
+      for (int i = 1; i <= kPages; ++i) found.insert(dir.read("PAGE" + std::to_string(i)));
+      if (returned) {
+        EXPECT_EQ(found, std::set<std::string>{"new"}) << what;
+      } else {
+        EXPECT_TRUE(found == std::set<std::string>{"new"} || found == std::set<std::string>{"old"})
+            << what;
+      }
+    }
   }
 }
 

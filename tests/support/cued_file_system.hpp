@@ -55,6 +55,9 @@ class CuedFileSystem : public FileSystem {
   std::function<void(std::string_view)> before_open = [](std::string_view) {};
   std::function<void(std::string_view)> before_output = [](std::string_view) {};
   bool unnamed = true;  // false: every temporary is a named one
+  // false: the flush of a file system tells of no file that could not be written back, as
+  // before Linux 5.8.
+  bool flush_reports_each_file = true;
   mutable std::vector<std::string> calls;
   int crash_at = 0;  // 0: no crash
 
@@ -108,9 +111,30 @@ class CuedFileSystem : public FileSystem {
       return err;
     });
   }
+  // As the kernel's, the flush of the file system puts every file on disk that can be written
+  // back, and (with `flush_reports_each_file`) tells of one that cannot: one whose "fsync" fails.
   int sync_file_system(int fd) const override {
-    return cued("syncfs", descriptor_name(fd), [&] { return FileSystem::sync_file_system(fd); });
+    return cued("syncfs", descriptor_name(fd), [&] {
+      int err = FileSystem::sync_file_system(fd);
+      if (err != 0) return err;
+      for (auto file = unsynced_.begin(); file != unsynced_.end();) {
+        auto open = descriptors_.find(file->first);
+        struct stat st {};
+        if (open == descriptors_.end() || ::fstat(open->second, &st) != 0 ||
+            std::make_pair(st.st_dev, st.st_ino) != file->first) {
+          ++file;
+        } else if (int failed = fail("fsync", last_part(descriptor_name(open->second)))) {
+          if (flush_reports_each_file && err == 0) err = failed;
+          ++file;
+        } else {
+          synced_[file->first] = st.st_size;
+          file = unsynced_.erase(file);
+        }
+      }
+      return err;
+    });
   }
+  bool file_system_flush_reports_each_file() const override { return flush_reports_each_file; }
   int name_descriptor(int fd, const std::string& path) const override {
     return cued("name", path, [&] {
       return changed(FileSystem::name_descriptor(fd, path), {Change::kMade, path});
@@ -211,6 +235,8 @@ class CuedFileSystem : public FileSystem {
     }
   };
 
+  static std::string last_part(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
   static std::string descriptor_name(int fd) {
     char buf[4096];
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -227,6 +253,7 @@ class CuedFileSystem : public FileSystem {
     if (::fstat(fd, &st) != 0) return;
     auto synced = synced_.find({st.st_dev, st.st_ino});
     unsynced_[{st.st_dev, st.st_ino}] = synced == synced_.end() ? 0 : synced->second;
+    descriptors_[{st.st_dev, st.st_ino}] = fd;
   }
 
   // Links the file that `path` names into the trash, so that a power loss can bring it back.
@@ -267,7 +294,7 @@ class CuedFileSystem : public FileSystem {
   template <typename Call>
   int cued(const std::string& call, const std::string& path, Call real) const {
     const std::lock_guard<std::recursive_mutex> one_at_a_time(mutex_);
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string name = last_part(path);
     if (crashed_) return EIO;
     calls.push_back(call + " " + name);
     if (crash_at > 0 && static_cast<int>(calls.size()) >= crash_at) {
@@ -295,6 +322,8 @@ class CuedFileSystem : public FileSystem {
   // Each file with data not yet flushed, and the length a power loss leaves it.
   mutable std::map<std::pair<dev_t, ino_t>, off_t> unsynced_;
   mutable std::map<std::pair<dev_t, ino_t>, off_t> synced_;
+  // The descriptor each such file was last written through, for the flush of its file system.
+  mutable std::map<std::pair<dev_t, ino_t>, int> descriptors_;
 };
 
 // `names` without the lock file that a set of outputs keeps in its directory while it lives.
