@@ -195,9 +195,7 @@ OutputFile::OutputFile(const FileSystem& files, int fd, Kind kind, std::string t
       fd_(fd),
       kind_(kind),
       temp_path_(std::move(temp_path)),
-      target_path_(std::move(target_path)) {
-  buffer_.reserve(1 << 16);
-}
+      target_path_(std::move(target_path)) {}
 
 OutputFile::~OutputFile() {
   close_file();

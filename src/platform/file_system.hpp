@@ -112,6 +112,8 @@ class OutputFile {
   std::string target_path_;
   FileId directory_;
   std::string name_;
+  // Grows as it is written, so that the thousands of short pages of a paged run take no more
+  // memory than they hold.
   std::string buffer_;
   bool finished_ = false;
   std::uint64_t written_ = 0;  // bytes handed to the file so far
