@@ -144,11 +144,15 @@ bool follow_link(std::string& path) {
 // Follows `path` through symbolic links to the name they finally lead to, which need not exist
 // yet (a link to a screen that was never written). Returns empty when the links go round in a
 // circle or cannot be read.
-std::string final_link_target(std::string path, struct stat* found) {
+std::string final_link_target(std::string path, struct stat* found, const struct stat* known) {
   for (int links = 0; links <= kMaxLinks; ++links) {
     if (is_kernel_name(path)) return path;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return path;
+    if (links == 0 && known != nullptr && known->st_mode != 0) {
+      st = *known;
+    } else if (::lstat(path.c_str(), &st) != 0) {
+      return path;
+    }
     if (!S_ISLNK(st.st_mode)) {
       if (found != nullptr) *found = st;
       return path;
@@ -301,6 +305,7 @@ struct FileSystem::DirectoryIndexes {
   std::unordered_map<std::string, std::string> resolved_directories;
   std::optional<std::string> temporary_mark;
   std::optional<mode_t> creation_mask;  // the umask, which can only be read by setting it
+  std::optional<RunningUser> running_user;
 };
 
 namespace {
@@ -323,13 +328,16 @@ bool settled(const timespec& modified) {
 
 }  // namespace
 
-std::string FileSystem::match_component(const std::string& dir,
-                                        const std::string& component) const {
+std::string FileSystem::match_component(const std::string& dir, const std::string& component,
+                                        struct stat* exact_found) const {
   if (component == "." || component == "..") return component;
   // An exact name is what it names, whatever the directory holds besides: one look at it, and
   // no reading of its directory (a run replacing its 2,858 pages looks each up twice).
-  FileId exact;
-  if (identify(dir + "/" + component, exact) == 0) return component;
+  struct stat exact {};
+  if (::lstat((dir + "/" + component).c_str(), &exact) == 0) {
+    if (exact_found != nullptr) *exact_found = exact;
+    return component;
+  }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) return component;
   auto cached = indexes_->by_directory.find(dir);
@@ -373,6 +381,15 @@ mode_t FileSystem::creation_mask() const {
   return *mask;
 }
 
+const FileSystem::RunningUser& FileSystem::running_user() const {
+  std::optional<RunningUser>& user = indexes_->running_user;
+  if (!user) {
+    const uid_t id = ::geteuid();
+    user = RunningUser{id, ::getegid(), id != 0 && ::access("/proc/self/fd", X_OK) == 0};
+  }
+  return *user;
+}
+
 const std::string& FileSystem::temporary_mark() const {
   std::optional<std::string>& mark = indexes_->temporary_mark;
   if (!mark) {
@@ -388,6 +405,11 @@ const std::string& FileSystem::temporary_mark() const {
 }
 
 std::string FileSystem::host_path(std::string_view dos_name) const {
+  return host_path(dos_name, nullptr);
+}
+
+std::string FileSystem::host_path(std::string_view dos_name, struct stat* last) const {
+  if (last != nullptr) *last = {};
   std::string name(dos_name);
   for (char& c : name) {
     if (c == '\\') c = '/';
@@ -407,9 +429,11 @@ std::string FileSystem::host_path(std::string_view dos_name) const {
     if (slash > start) components.push_back(name.substr(start, slash - start));
     start = slash + 1;
   }
-  for (const std::string& component : components) {
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string& component = components[i];
     std::string base = path.empty() ? "." : path;
-    std::string matched = match_component(base, component);
+    std::string matched = match_component(
+        base, component, i + 1 == components.size() && !path.empty() ? last : nullptr);
     path = (path == "/") ? "/" + matched : path + "/" + matched;
   }
   return path;
@@ -481,7 +505,8 @@ int open_direct(const std::string& path) {
 
 // Where an output goes: the name the links lead to, what lies there now, and its directory.
 struct OutputTarget {
-  uid_t user = ::geteuid();  // the running user, asked once an output
+  uid_t user = 0;   // the running user
+  gid_t group = 0;  // and its group, which a new file gets
   std::string path;
   bool exists = false;
   struct stat st {};
@@ -492,15 +517,18 @@ struct OutputTarget {
 // follow them: a link in a shared directory (is_shared_directory) is followed only when it
 // belongs to the running user or to the directory's owner, so that no other user sharing the
 // directory can point the run at a file of its choice. Returns false when the name is refused: a
-// link the rule stops, links in a circle, or a directory that cannot be looked at.
-bool resolve_target(std::string path, OutputTarget& target) {
+// link the rule stops, links in a circle, or a directory that cannot be looked at. `known`, where
+// it has a file type, is what `path` itself is (host_path looked at it a moment before).
+bool resolve_target(std::string path, OutputTarget& target, const struct stat& known) {
   for (int links = 0; links <= kMaxLinks; ++links) {
     if (descriptor_named(path) >= 0) {
       target.path = path;
       return true;
     }
     if (::stat(parent_of(path).c_str(), &target.dir) != 0) return false;
-    if (::lstat(path.c_str(), &target.st) != 0) {
+    if (links == 0 && known.st_mode != 0) {
+      target.st = known;
+    } else if (::lstat(path.c_str(), &target.st) != 0) {
       target.path = path;
       return true;
     }
@@ -526,7 +554,9 @@ bool owner_may_stay(const OutputTarget& target) {
 
 // Opens a named temporary beside `dir`'s entries, locked while this run writes it, so that the
 // clean-up of another run leaves it alone. Returns -1 when the directory refuses it.
-int open_named_temporary(const FileSystem& files, const std::string& dir, std::string& name) {
+// Sets `mine` to what the file is.
+int open_named_temporary(const FileSystem& files, const std::string& dir, std::string& name,
+                         struct stat& mine) {
   for (int attempt = 0;; ++attempt) {
     const std::string& mark = files.temporary_mark();
     name = dir + "/" + kTempPrefix + "XXXXXX" + mark;
@@ -534,7 +564,6 @@ int open_named_temporary(const FileSystem& files, const std::string& dir, std::s
     if (fd < 0) return -1;
     // A file system that cannot lock goes without. Taken between the creation and the lock by
     // the clean-up of another run, the name is gone, and a new one is made.
-    struct stat mine {};
     FileId named;
     const bool taken = files.lock_file(fd) == EWOULDBLOCK;
     const bool lost =
@@ -547,27 +576,37 @@ int open_named_temporary(const FileSystem& files, const std::string& dir, std::s
 
 // Gives the new file on `fd` the owner, group and mode of the file it replaces, where the run
 // may: the owner and group only when owner_may_stay (root may set them; another user may keep a
-// group of its own), the set-user and set-group bits only with them.
-void keep_owner_and_mode(int fd, const OutputTarget& target, mode_t mode) {
+// group of its own), the set-user and set-group bits only with them. `made` is what the new file
+// is: a mode it was made with already is not set again.
+void keep_owner_and_mode(int fd, const OutputTarget& target, mode_t mode, const struct stat& made) {
+  bool owner_set = false;
   if (target.exists && owner_may_stay(target) &&
-      (target.st.st_uid != target.user || target.st.st_gid != ::getegid())) {
+      (target.st.st_uid != target.user || target.st.st_gid != target.group)) {
     if (::fchown(fd, target.st.st_uid, target.st.st_gid) != 0) {
       if (errno != EPERM) throw_system_failure(errno);
       if (::fchown(fd, static_cast<uid_t>(-1), target.st.st_gid) != 0 && errno != EPERM) {
         throw_system_failure(errno);
       }
     }
+    // A new owner or group takes the set-user and set-group bits away.
+    owner_set = true;
   } else if (target.exists) {
     mode &= 0777;
   }
-  if (::fchmod(fd, mode) != 0) throw_system_failure(errno);
+  if ((owner_set || (made.st_mode & 07777) != mode) && ::fchmod(fd, mode) != 0) {
+    throw_system_failure(errno);
+  }
 }
 
 }  // namespace
 
 std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name) const {
   OutputTarget target;
-  if (!resolve_target(host_path(dos_name), target)) return nullptr;
+  target.user = running_user().user;
+  target.group = running_user().group;
+  struct stat known {};
+  std::string path = host_path(dos_name, &known);
+  if (!resolve_target(std::move(path), target, known)) return nullptr;
   // A character device, a FIFO, a socket or a descriptor of the caller is written where it
   // stands; anything else that exists must be a regular file, which is replaced whole.
   if (descriptor_named(target.path) >= 0 ||
@@ -592,25 +631,30 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
   }
   const std::string dir = parent_of(target.path);
   std::unique_ptr<OutputFile> out;
+  struct stat made {};
   // An unnamed file vanishes with the process however it ends; it gets a name at commit, through
-  // /proc/self/fd (or, for root, its descriptor alone), so without /proc it is not used.
-  if (unnamed_temporaries() && (target.user == 0 || ::access("/proc/self/fd", X_OK) == 0)) {
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  // /proc/self/fd (or, for root, its descriptor alone), so without /proc it is not used. Nobody
+  // can open it by a name while it has none, so it is made with its mode at once where the
+  // creation mask lets it.
+  if (unnamed_temporaries() && (target.user == 0 || running_user().proc_descriptors)) {
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
     if (fd >= 0) {
       out = std::make_unique<OutputFile>(*this, fd, OutputFile::Kind::kUnnamed, "", target.path);
       lock_file(fd);
+      if (::fstat(fd, &made) != 0) throw_system_failure(errno);
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       if (checked_open(fd) < 0) return nullptr;
     }
   }
   if (!out) {
     std::string name;
-    int fd = open_named_temporary(*this, dir, name);
+    int fd = open_named_temporary(*this, dir, name, made);
     if (fd < 0) return nullptr;
     out = std::make_unique<OutputFile>(*this, fd, OutputFile::Kind::kNamed, name, target.path);
   }
-  keep_owner_and_mode(out->descriptor(), target, mode);
+  keep_owner_and_mode(out->descriptor(), target, mode, made);
   out->set_directory(id_of(target.dir));
+  out->set_file(id_of(made));
   return out;
 }
 
@@ -624,12 +668,13 @@ bool is_work_file_name(std::string_view name) {
 }  // namespace
 
 FileIdentity FileSystem::identity(std::string_view dos_name) const {
-  const std::string path = host_path(dos_name);
+  struct stat last {};
+  const std::string path = host_path(dos_name, &last);
   FileIdentity identity;
   // The walk's last look at a name that is no link is what a stat of it would find.
   struct stat st {};
   st.st_nlink = 0;
-  std::string target = final_link_target(path, &st);
+  std::string target = final_link_target(path, &st, &last);
   identity.work_file = is_work_path(path, target);
   if (target.empty()) target = path;
   if (st.st_nlink != 0 || ::stat(target.c_str(), &st) == 0) {

@@ -4,6 +4,7 @@
 // created takes the name as written.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -89,6 +90,9 @@ class OutputFile {
   // written directly), so that the set need not look for it again.
   const FileId& directory() const { return directory_; }
   void set_directory(const FileId& directory) { directory_ = directory; }
+  // The temporary file itself (none for a file written directly), as create_output made it.
+  const FileId& file() const { return file_; }
+  void set_file(const FileId& file) { file_ = file; }
 
   // What the commit of the set works with: the open descriptor, and the temporary's name while
   // it has one (a named temporary, or an unnamed one once the commit has linked it).
@@ -111,6 +115,7 @@ class OutputFile {
   std::string temp_path_;
   std::string target_path_;
   FileId directory_;
+  FileId file_;
   std::string name_;
   // Grows as it is written, so that the thousands of short pages of a paged run take no more
   // memory than they hold.
@@ -288,11 +293,23 @@ class FileSystem {
 
  private:
   struct DirectoryIndexes;
+  // Who the run is, found at its first new output: the run never changes its user.
+  struct RunningUser {
+    uid_t user;
+    gid_t group;
+    bool proc_descriptors;  // not root, and /proc/self/fd can be searched
+  };
+  const RunningUser& running_user() const;
   // The process's file mode creation mask (umask), read at the first new output.
   mode_t creation_mask() const;
-  // Returns the entry of `dir` that `component` names: itself when it exists, else the first
-  // entry in byte order that matches it without regard to case, else `component` unchanged.
-  std::string match_component(const std::string& dir, const std::string& component) const;
+  // host_path, and `last` set to what the name's last part is (lstat) where it exists as
+  // written and was looked at on the way; else `last` is all zero (no file type).
+  std::string host_path(std::string_view dos_name, struct stat* last) const;
+  // Returns the entry of `dir` that `component` names: itself when it exists (then
+  // `exact_found`, if given, is set to what it is), else the first entry in byte order that
+  // matches it without regard to case, else `component` unchanged.
+  std::string match_component(const std::string& dir, const std::string& component,
+                              struct stat* exact_found = nullptr) const;
   // Tells whether the host path `path` or `target`, the name its links lead to, is a work file.
   bool is_work_path(const std::string& path, const std::string& target) const;
 

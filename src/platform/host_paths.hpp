@@ -18,8 +18,11 @@ std::string parent_of(const std::string& path);
 std::string base_of(const std::string& path);
 // Follows `path` through symbolic links to the name they finally lead to, which need not exist.
 // Returns empty when the links go round in a circle or cannot be read. Where that name exists
-// and `found` is given, sets `found` to what it is (the walk looked at it last).
-std::string final_link_target(std::string path, struct stat* found = nullptr);
+// and `found` is given, sets `found` to what it is (the walk looked at it last). `known`, where
+// given with a file type (st_mode not 0), is what `path` itself is, found by the caller's look at
+// it a moment before, so that the walk need not look again.
+std::string final_link_target(std::string path, struct stat* found = nullptr,
+                              const struct stat* known = nullptr);
 
 // The identity of the file that `st` describes.
 inline FileId id_of(const struct stat& st) {

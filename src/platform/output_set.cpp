@@ -32,20 +32,58 @@ constexpr std::size_t kThreads = 8;
 // discard, 15% of the run); smaller sets free theirs at once.
 constexpr std::uint64_t kLargeOutputs = std::uint64_t{1} << 20;
 
+// Randomness for the names of a set's hidden files, drawn from the system a block at a time: a
+// paged run names thousands of files, and one draw each was a host call each.
+class NameDraws {
+ public:
+  static constexpr std::size_t kDraw = 16;  // the bytes of one pair of names
+  // `expected` is how many draws the set will need (a block holds up to 256 of them).
+  explicit NameDraws(std::size_t expected)
+      : block_(std::clamp<std::size_t>(expected, 1, kBlockDraws) * kDraw), used_(block_) {}
+
+  // Returns the next kDraw random bytes.
+  const unsigned char* next() {
+    if (used_ == block_) refill();
+    const unsigned char* draw = random_.data() + used_;
+    used_ += kDraw;
+    return draw;
+  }
+
+ private:
+  static constexpr std::size_t kBlockDraws = 256;
+
+  void refill() {
+    std::size_t got = 0;
+    while (got < block_) {
+      const ssize_t n = ::getrandom(random_.data() + got, block_ - got, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got < block_) {
+      // Without randomness a counter and the process number still give a name to try.
+      static unsigned counter = 0;
+      unsigned value = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+      for (std::size_t i = got; i < block_; ++i) {
+        random_[i] = static_cast<unsigned char>(value);
+        value = value * 1103515245u + 12345u;
+      }
+    }
+    used_ = 0;
+  }
+
+  std::array<unsigned char, kBlockDraws * kDraw> random_{};
+  std::size_t block_;
+  std::size_t used_;
+};
+
 // Returns two names for new hidden files in `dir` (a temporary's and its old file's), unlikely to
 // be taken, each with the run's mark; one draw of randomness serves both.
-std::array<std::string, 2> fresh_names(const FileSystem& files, const std::string& dir) {
+std::array<std::string, 2> fresh_names(const FileSystem& files, const std::string& dir,
+                                       NameDraws& draws) {
   constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char random[16] = {};
-  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-    // Without randomness a counter and the process number still give a name to try.
-    static unsigned counter = 0;
-    unsigned value = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
-    for (unsigned char& c : random) {
-      c = static_cast<unsigned char>(value);
-      value = value * 1103515245u + 12345u;
-    }
-  }
+  const unsigned char* random = draws.next();
+  static_assert(NameDraws::kDraw == 2 * 8);
   std::array<std::string, 2> names;
   for (std::size_t i = 0; i < names.size(); ++i) {
     names[i] = dir + "/" + kTempPrefix;
@@ -476,16 +514,17 @@ void OutputSet::remove_at_commit(std::string_view dos_name) {
 void OutputSet::name_temporaries() {
   if (aside_names_.size() == outputs_.size()) return;
   aside_names_.assign(outputs_.size(), "");
+  NameDraws draws(outputs_.size());
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
     OutputFile& out = *outputs_[i];
     if (out.direct()) continue;
     const std::string dir = parent_of(out.target_path());
     // The temporary's name, should it need one, and the name its old file may go to.
-    std::array<std::string, 2> names = fresh_names(files_, dir);
+    std::array<std::string, 2> names = fresh_names(files_, dir, draws);
     aside_names_[i] = names[1];
     // The unnamed temporary gets a name beside its target, for the journal and the rename.
     for (int attempt = 0; out.temporary_path().empty(); ++attempt) {
-      if (attempt > 0) names[0] = fresh_names(files_, dir)[0];
+      if (attempt > 0) names[0] = fresh_names(files_, dir, draws)[0];
       int err = files_.name_descriptor(out.descriptor(), names[0]);
       if (err == 0) {
         out.name_temporary(names[0]);
@@ -511,18 +550,17 @@ std::vector<OutputSet::Step> OutputSet::plan() {
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
     const std::unique_ptr<OutputFile>& out = outputs_[i];
     if (out->direct()) continue;
-    FileId made;
-    if (int err = files_.identify_descriptor(out->descriptor(), made)) throw_errno(err);
-    Step step{out->name(), out->target_path(),        out->temporary_path(), aside_names_[i],
-              made,        old_of(out->target_path())};
+    Step step{out->name(),     out->target_path(), out->temporary_path(),
+              aside_names_[i], out->file(),        old_of(out->target_path())};
     planned[step.target] = step.new_id;
     steps.push_back(std::move(step));
   }
+  NameDraws draws(removals_.size());
   for (const auto& [name, target] : removals_) {
     std::optional<FileId> old = old_of(target);
     if (!old) continue;
-    steps.push_back(
-        Step{name, target, "", fresh_names(files_, parent_of(target))[1], std::nullopt, old});
+    steps.push_back(Step{name, target, "", fresh_names(files_, parent_of(target), draws)[1],
+                         std::nullopt, old});
     planned[target] = std::nullopt;
   }
   return steps;

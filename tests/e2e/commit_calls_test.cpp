@@ -1,7 +1,8 @@
 // The host calls of a paged run, counted by strace: what does not change while a run lives (the
-// file mode creation mask, the running user) is asked once a run or once an output, and one draw
-// of randomness names both spare names of an output. Skipped where strace is not installed
-// (Debian package strace) or may not trace here.
+// file mode creation mask, the running user and its group) is asked once a run, randomness for
+// the spare names of many outputs is drawn at once, and a new file made with the mode it keeps is
+// not given it again. Skipped where strace is not installed (Debian package strace) or may not
+// trace here.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,7 +42,7 @@ std::map<std::string, long> calls_of_run(const ScratchDir& dir) {
   return calls;
 }
 
-TEST(CommitCallsTest, WhatARunCannotChangeIsAskedOnceAndOneDrawNamesBothSpareNames) {
+TEST(CommitCallsTest, WhatARunCannotChangeIsAskedOnceAndOneDrawNamesManyOutputs) {
   if (std::system("strace -f -qq -c -o /dev/null true > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "strace is not installed or may not trace here (Debian package strace)";
   }
@@ -56,16 +57,18 @@ TEST(CommitCallsTest, WhatARunCannotChangeIsAskedOnceAndOneDrawNamesBothSpareNam
   dir.write(
       "VALE.CTL",
       "NODELIST VALE LIST.TXT\r\nASCIIOUTPUT GB#.ASC\r\nANSIOUTPUT GB#.ANS\r\nPAGEROWS 1\r\n");
-  constexpr long kOutputs = 40;
-  // A few more than one an output, for what the start of a process may ask.
-  constexpr long kOncePerOutput = kOutputs + 5;
+  // Forty outputs; a few calls more than once a run, for what the start of a process may ask.
+  constexpr long kOnceARun = 5;
   for (const char* run : {"as new files", "over the pages of the first run"}) {
     std::map<std::string, long> calls = calls_of_run(dir);
     ASSERT_FALSE(calls.empty()) << run;
     EXPECT_TRUE(dir.exists("GB20.ANS")) << run;
     EXPECT_LE(calls["umask"], 2) << run;
-    EXPECT_LE(calls["geteuid"], kOncePerOutput) << run;
-    EXPECT_LE(calls["getrandom"], kOncePerOutput) << run;
+    EXPECT_LE(calls["geteuid"], kOnceARun) << run;
+    EXPECT_LE(calls["getegid"], kOnceARun) << run;
+    EXPECT_LE(calls["getrandom"], kOnceARun) << run;
+    // The first run's files get what the mask leaves, the second's the mode of the first's.
+    EXPECT_EQ(calls["fchmod"], 0) << run;
   }
 }
 

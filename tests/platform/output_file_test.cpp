@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "common/failure.hpp"
 #include "platform/file_system.hpp"
@@ -117,6 +118,43 @@ TEST(OutputFileTest, ModeOfAnEarlierFileIsKept) {
   ASSERT_NE(fresh, nullptr);
   fresh_set.commit();
   EXPECT_EQ(mode_of(dir.file("NEW.ANS")), 0644u);
+}
+
+TEST(OutputFileTest, ModesAreKeptWhateverTheCreationMask) {
+  // An earlier screen's mode is kept whatever the mask would take from a new file's; a new
+  // screen gets what the mask leaves of 0666.
+  struct Case {
+    int earlier;  // the earlier screen's mode, -1 for none
+    mode_t mask;
+    mode_t expected;
+  };
+  const Case kCases[] = {
+      {0640, 022, 0640}, {0666, 022, 0666}, {0604, 077, 0604}, {0600, 0, 0600},
+      {-1, 022, 0644},   {-1, 077, 0600},   {-1, 0, 0666},     {-1, 027, 0640},
+  };
+  for (bool unnamed : {true, false}) {
+    for (const Case& c : kCases) {
+      std::ostringstream what;
+      what << (unnamed ? "unnamed" : "named") << ", earlier " << std::oct << c.earlier << ", mask "
+           << c.mask;
+      ScratchDir dir;
+      if (c.earlier >= 0) {
+        dir.write("GOODBYE.ANS", "earlier");
+        ASSERT_EQ(::chmod(dir.file("GOODBYE.ANS").c_str(), static_cast<mode_t>(c.earlier)), 0);
+      }
+      testing::CuedFileSystem files(dir.path(), dir.path());
+      files.unnamed = unnamed;
+      const mode_t mask = ::umask(c.mask);
+      {
+        OutputSet out_set(files);
+        out_set.add("GOODBYE.ANS").write("new");
+        out_set.commit();
+      }
+      ::umask(mask);
+      EXPECT_EQ(dir.read("GOODBYE.ANS"), "new") << what.str();
+      EXPECT_EQ(mode_of(dir.file("GOODBYE.ANS")), c.expected) << what.str();
+    }
+  }
 }
 
 TEST(OutputFileTest, LinksLeadToTheFileThatIsReplaced) {
