@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -14,9 +16,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -193,6 +199,83 @@ std::size_t InputFile::read_at(std::int64_t position, char* buffer, std::size_t 
   return read_fully(fd_, position, buffer, count);
 }
 
+namespace {
+
+// What is gathered before it is handed to a file written directly (a terminal, a pipe), and to a
+// file that replaces its target: that one is written on a thread of its own while the run fills
+// its other buffer, in larger pieces.
+constexpr std::size_t kDirectBuffer = std::size_t{1} << 16;
+constexpr std::size_t kReplacingBuffer = std::size_t{1} << 18;
+// How much is written before the disk is asked to take it.
+constexpr std::uint64_t kWritebackChunk = std::uint64_t{1} << 20;
+
+// Hands `bytes` to the file on `fd` from one thread; returns 0 or the errno value of the
+// failure. `check` runs before each call of write.
+template <typename Check>
+int write_buffer(int fd, const std::string& bytes, Check&& check) {
+  return write_all(
+      [fd, &check](const char* data, std::size_t count, std::size_t) {
+        check();
+        return ::write(fd, data, count);
+      },
+      bytes.data(), bytes.size());
+}
+
+// Starts writing the file's bytes up to `written` to disk, without waiting, once a chunk's
+// worth has gathered since `started`, so the flush to disk before the rename has little left
+// to wait for.
+void start_writeback(int fd, std::uint64_t written, std::uint64_t& started) {
+  if (written - started < kWritebackChunk) return;
+  ::sync_file_range(fd, static_cast<off_t>(started), static_cast<off_t>(written - started),
+                    SYNC_FILE_RANGE_WRITE);
+  started = written;
+}
+
+}  // namespace
+
+// The writer thread of an output and what it shares with the run's thread, under `lock`: the
+// buffer it was handed, whether it is still writing it, whether it is to end, and the errno
+// value of its first failure. After a failure it writes nothing more.
+struct OutputFile::Writer {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::string handed;
+  bool busy = false;
+  bool ending = false;
+  int failure = 0;
+  std::thread thread;
+
+  // The thread's loop: writes each buffer handed to it at the end of the file, and starts the
+  // disk writing it. `written` is what the file held when the thread began; `started` belongs
+  // to the thread until it is joined.
+  void run(int fd, std::uint64_t written, std::uint64_t& started) noexcept {
+    std::unique_lock<std::mutex> held(lock);
+    for (;;) {
+      changed.wait(held, [this] { return busy || ending; });
+      if (!busy) return;
+      int err = failure;
+      held.unlock();
+      if (err == 0) {
+        // Every signal is blocked on this thread: a write is never cut short by one.
+        err = write_buffer(fd, handed, [] {});
+        written += handed.size();
+        if (err == 0) start_writeback(fd, written, started);
+      }
+      held.lock();
+      if (failure == 0) failure = err;
+      busy = false;
+      changed.notify_one();
+    }
+  }
+
+  // Waits until the buffer handed last is written; returns the errno value of a failure of it
+  // or of an earlier buffer, or 0.
+  int wait_idle(std::unique_lock<std::mutex>& held) {
+    changed.wait(held, [this] { return !busy; });
+    return failure;
+  }
+};
+
 OutputFile::OutputFile(const FileSystem& files, int fd, Kind kind, std::string temp_path,
                        std::string target_path)
     : files_(files),
@@ -207,49 +290,94 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::close_file() {
+  try {
+    end_writer();
+  } catch (const GeneralError&) {
+    // A file let go of without being finished: what it failed to hold no longer matters.
+  }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
 
-namespace {
-// How much is written before the disk is asked to take it.
-constexpr std::uint64_t kWritebackChunk = std::uint64_t{1} << 20;
-}  // namespace
-
 void OutputFile::flush() {
-  const int fd = fd_;
   // A signal that ends the run stops it between two writes; a write to a full pipe returns
   // early when one arrives.
-  write_fully(
-      [fd](const char* data, std::size_t count, std::size_t) {
-        check_interrupt();
-        return ::write(fd, data, count);
-      },
-      buffer_.data(), buffer_.size());
+  if (int err = write_buffer(fd_, buffer_, [] { check_interrupt(); })) throw_errno(err);
   written_ += buffer_.size();
   buffer_.clear();
-  if (!direct() && written_ - started_ >= kWritebackChunk) {
-    // Start writing the new bytes to disk now, without waiting, so the flush to disk before the
-    // rename has little left to wait for.
-    ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
-                      SYNC_FILE_RANGE_WRITE);
-    started_ = written_;
+  if (!direct()) start_writeback(fd_, written_, started_);
+}
+
+bool OutputFile::hand_over() {
+  if (!writer_) {
+    if (no_writer_) return false;
+    auto writer = std::make_unique<Writer>();
+    // The thread starts with every signal blocked, so that each one reaches the run's thread,
+    // whose next read or write sees it.
+    sigset_t every;
+    sigset_t before;
+    sigfillset(&every);
+    ::pthread_sigmask(SIG_SETMASK, &every, &before);
+    try {
+      writer->thread = std::thread(&Writer::run, writer.get(), fd_, written_, std::ref(started_));
+    } catch (const std::system_error&) {
+      no_writer_ = true;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (no_writer_) return false;
+    writer_ = std::move(writer);
+    writer_->handed.reserve(kReplacingBuffer);
   }
+  Writer& writer = *writer_;
+  {
+    std::unique_lock<std::mutex> held(writer.lock);
+    if (int err = writer.wait_idle(held)) throw_errno(err);
+    writer.handed.swap(buffer_);
+    writer.busy = true;
+    written_ += writer.handed.size();
+  }
+  writer.changed.notify_one();
+  // The buffer the thread wrote last, kept for its room.
+  buffer_.clear();
+  return true;
+}
+
+void OutputFile::end_writer() {
+  if (!writer_) return;
+  int err = 0;
+  {
+    std::unique_lock<std::mutex> held(writer_->lock);
+    err = writer_->wait_idle(held);
+    writer_->ending = true;
+  }
+  writer_->changed.notify_one();
+  writer_->thread.join();
+  writer_.reset();
+  if (err != 0) throw_errno(err);
 }
 
 void OutputFile::write(std::string_view bytes) {
   check_interrupt();
   buffer_.append(bytes);
-  if (buffer_.size() >= (1 << 16)) on_device(name_, [this] { flush(); });
+  if (buffer_.size() < (direct() ? kDirectBuffer : kReplacingBuffer)) return;
+  on_device(name_, [this] {
+    if (direct() || !hand_over()) flush();
+  });
 }
 
 void OutputFile::write_out() {
-  if (!finished_) on_device(name_, [this] { flush(); });
+  if (!finished_) {
+    on_device(name_, [this] {
+      end_writer();
+      flush();
+    });
+  }
 }
 
 void OutputFile::finish() {
   if (finished_) return;
   on_device(name_, [this] {
+    end_writer();
     flush();
     if (direct()) {
       int fd = fd_;

@@ -64,7 +64,10 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Appends bytes. Throws GeneralError with the device's code on a write failure.
+  // Appends bytes. Throws GeneralError with the device's code on a write failure. A file that
+  // replaces its target is written by a thread of its own from its first full buffer on, so a
+  // failure to write one buffer is thrown at the write that hands over the next, or by
+  // write_out() or finish().
   void write(std::string_view bytes);
   // Writes out what is buffered and, for a file that replaces its target, flushes it to disk;
   // a directly written file is closed. A second call does nothing. Throws GeneralError.
@@ -102,11 +105,20 @@ class OutputFile {
   void name_temporary(std::string path) { temp_path_ = std::move(path); }
   // Lets go of the temporary's name: it now holds a target, or a file a repair needs.
   void release_temporary() { temp_path_.clear(); }
-  // Closes the descriptor.
+  // Closes the descriptor, once the writer thread (if any) has written what it was handed.
   void close_file();
 
  private:
+  struct Writer;
+  // Writes out what is buffered on this thread, and starts the disk writing what has gathered.
   void flush();
+  // Hands the full buffer to the writer thread, started at the first full buffer, and takes
+  // its other buffer to fill; throws GeneralError for a failure of what it wrote before. Returns
+  // false, having done nothing, when no thread could be started.
+  bool hand_over();
+  // Ends the writer thread, once it has written what it was handed; throws GeneralError for a
+  // failure of that or an earlier write. Does nothing without one.
+  void end_writer();
 
   const FileSystem& files_;
   int fd_;
@@ -121,8 +133,13 @@ class OutputFile {
   // memory than they hold.
   std::string buffer_;
   bool finished_ = false;
-  std::uint64_t written_ = 0;  // bytes handed to the file so far
-  std::uint64_t started_ = 0;  // bytes the disk has been asked to write
+  std::uint64_t written_ = 0;  // bytes handed to the file (or to its writer thread) so far
+  // Bytes the disk has been asked to write; kept by the writer thread while there is one.
+  std::uint64_t started_ = 0;
+  // The thread that writes a file replacing its target while the run fills the next buffer;
+  // none until the first buffer is full, nor for a file written directly.
+  std::unique_ptr<Writer> writer_;
+  bool no_writer_ = false;  // a writer thread could not be started: written on this thread
 };
 
 // A file of fixed-length records with random access, for the work files.

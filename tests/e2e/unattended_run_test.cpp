@@ -401,6 +401,14 @@ TEST(UnattendedRunBinaryTest, BrokenPipeAndFileSizeLimitAreGeneralErrors) {
     std::string control;
     std::function<void()> in_child;
     std::string device;  // the file the report names
+    int boards = 3000;   // 10,000 give an ANSI screen of 3,111,282 bytes, a work file of 720,000
+  };
+  const auto file_limit = [](rlim_t bytes) {
+    return [bytes] {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = bytes;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
   };
   const Case kCases[] = {
       {"A reader that went away", "ANSIOUTPUT /dev/fd/3\r\n",
@@ -411,17 +419,16 @@ TEST(UnattendedRunBinaryTest, BrokenPipeAndFileSizeLimitAreGeneralErrors) {
          ::dup2(ends[1], 3);
        },
        "/dev/fd/3"},
-      {"ulimit -f", "",
-       [] {
-         struct rlimit limit {};
-         limit.rlim_cur = limit.rlim_max = 100000;
-         ::setrlimit(RLIMIT_FSIZE, &limit);
-       },
-       "VALEWORK.001"},
+      {"ulimit -f", "", file_limit(100000), "VALEWORK.001"},
+      // The screen's writer thread fails amid the screen, found as the next buffer is handed
+      // over, and in the last buffer it is handed (bytes 2,621,440 to 2,883,584), found as the
+      // screen is finished.
+      {"ulimit -f amid the screen", "", file_limit(1500000), "GOODBYE.ANS", 10000},
+      {"ulimit -f in its last full buffer", "", file_limit(2800000), "GOODBYE.ANS", 10000},
   };
   for (const Case& c : kCases) {
     ScratchDir dir;
-    prepare(dir, c.control, 3000);
+    prepare(dir, c.control, c.boards);
     BinaryOptions options;
     options.in_child = c.in_child;
     testing::BinaryResult r = BinaryProcess(dir.path(), options).wait();

@@ -310,8 +310,9 @@ TEST(CommitCrashTest, ASignalNotedBeforeTheCommitStopsItThere) {
   files.unnamed = false;
   {
     OutputSet outputs(files);
-    // Each output a buffer long, so that every byte is written before the signal comes.
-    for (const auto& entry : kNewSet) outputs.add(entry.first).write(std::string(1 << 16, 'x'));
+    // Each output a buffer long (256 KiB), so that every byte is handed over before the signal
+    // comes.
+    for (const auto& entry : kNewSet) outputs.add(entry.first).write(std::string(1 << 18, 'x'));
     note_signal(SIGTERM);
     EXPECT_THROW(outputs.commit(), Interrupted);
     clear_noted_signal();

@@ -1,11 +1,15 @@
 // The output files of the goodbye screen replace their targets whole or not at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "common/failure.hpp"
 #include "platform/file_system.hpp"
@@ -42,7 +46,7 @@ void expect_general_error(F run, int code, const char* what) {
 }
 
 TEST(OutputFileTest, UncommittedOutputLeavesTheTargetAsItWas) {
-  const std::string big(200000, 'n');  // more than is buffered, so it reaches the disk early
+  const std::string big(600000, 'n');  // more than is buffered, so it reaches the disk early
   struct Case {
     const char* name;
     bool earlier;  // a target exists before
@@ -96,6 +100,158 @@ TEST(OutputFileTest, CommitPutsEveryByteInPlace) {
   out->finish();  // nothing left to do
   out_set.commit();
   EXPECT_EQ(dir.read("GOODBYE.ASC"), bytes);
+}
+
+// A screen of several megabytes is written by a thread of its own while the next bytes gather;
+// every byte reaches the file in order, whatever the sizes of the pieces written.
+TEST(OutputFileTest, ScreenOfManyBuffersKeepsEveryByte) {
+  ScratchDir dir;
+  dir.write("GOODBYE.ANS", "earlier");
+  FileSystem files(dir.path(), dir.path());
+  const std::size_t kPieces[] = {1, 100, 65536, 3 << 20, 7, 1 << 20, 333333, 65535};
+  std::string bytes;
+  OutputSet out_set(files);
+  OutputFile* out = &out_set.add("GOODBYE.ANS");
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t size : kPieces) {
+      std::string piece(size, '\0');
+      for (std::size_t i = 0; i < size; ++i) {
+        piece[i] = static_cast<char>((bytes.size() + i) * 7 % 251);
+      }
+      out->write(piece);
+      bytes += piece;
+    }
+  }
+  EXPECT_EQ(out->size(), bytes.size());
+  out_set.commit();
+  EXPECT_EQ(bytes.size(), 13'976'448u);
+  EXPECT_TRUE(dir.read("GOODBYE.ANS") == bytes);
+  EXPECT_EQ(testing::without_lock(dir.names()), std::vector<std::string>{"GOODBYE.ANS"});
+}
+
+// The threads of this process other than the calling one: their ids.
+std::vector<std::string> other_threads() {
+  const std::string self = std::to_string(::gettid());
+  std::vector<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    const std::string id = entry.path().filename().string();
+    if (id != self) ids.push_back(id);
+  }
+  return ids;
+}
+
+// Waits until the threads other than the calling one are `ids` again: a thread that was joined
+// may stay listed for a moment while the system lets go of it.
+std::vector<std::string> threads_settling_to(const std::vector<std::string>& ids) {
+  std::vector<std::string> now = other_threads();
+  for (int i = 0; i < 1000 && now != ids; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    now = other_threads();
+  }
+  return now;
+}
+
+// The signals blocked on the thread `id`, from its SigBlk line.
+std::uint64_t blocked_on(const std::string& id) {
+  const std::string status = read_file("/proc/self/task/" + id + "/status");
+  const std::size_t at = status.find("SigBlk:");
+  return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7), nullptr, 16);
+}
+
+std::uint64_t bit_of(int signal) { return std::uint64_t{1} << (signal - 1); }
+
+// The writer thread starts at the first full buffer only, blocks every signal so that each one
+// reaches the run's thread, and is gone once the file is finished or dropped.
+TEST(OutputFileTest, WriterThreadStartsAtTheFirstFullBufferAndHoldsEverySignal) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  const std::vector<std::string> before = other_threads();
+  sigset_t mine;
+  ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &mine), 0);
+  for (bool finished : {true, false}) {
+    SCOPED_TRACE(finished ? "finished" : "dropped");
+    {
+      OutputSet out_set(files);
+      OutputFile& out = out_set.add("GOODBYE.ANS");
+      out.write(std::string(200000, 'a'));
+      EXPECT_EQ(other_threads(), before);
+      out.write(std::string(100000, 'b'));
+      std::vector<std::string> writers = other_threads();
+      ASSERT_EQ(writers.size(), before.size() + 1);
+      writers.erase(std::remove_if(writers.begin(), writers.end(),
+                                   [&](const std::string& id) {
+                                     return std::count(before.begin(), before.end(), id) > 0;
+                                   }),
+                    writers.end());
+      ASSERT_EQ(writers.size(), 1u);
+      const std::uint64_t blocked = blocked_on(writers[0]);
+      for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGUSR1, SIGALRM}) {
+        EXPECT_NE(blocked & bit_of(signal), 0u) << signal;
+      }
+      // This thread's own signals are as they were.
+      sigset_t now;
+      ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &now), 0);
+      for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1}) {
+        EXPECT_EQ(sigismember(&now, signal), sigismember(&mine, signal)) << signal;
+      }
+      if (finished) {
+        out.finish();
+        EXPECT_EQ(threads_settling_to(before), before);
+        out_set.commit();
+      }
+    }
+    EXPECT_EQ(threads_settling_to(before), before);
+  }
+  EXPECT_EQ(dir.read("GOODBYE.ANS"), std::string(200000, 'a') + std::string(100000, 'b'));
+}
+
+// A write the writer thread could not make (here EFBIG, past the limit of a file's size) is
+// reported with the output's name and the code it had when the run's own thread made the write:
+// by the write that hands over the next buffer, by write_out or by finish, whichever comes first.
+// No target changes and no temporary stays. The buffers are of 256 KiB: the sixth, bytes
+// 1,310,720 to 1,572,864, crosses the limit of 1,500,000.
+TEST(OutputFileTest, FailureOfTheWriterThreadNamesTheOutputAndItsCode) {
+  struct Case {
+    const char* name;
+    std::size_t bytes;  // written in pieces of 64 KiB
+    const char* then;   // what is called after the last write: "commit" or "write_out"
+    const char* reported;
+  };
+  const Case kCases[] = {
+      {"FoundByTheNextFullBuffer", 5 << 20, "commit", "write GOODBYE.ANS 72"},
+      {"FoundByFinish", 1600000, "commit", "commit GOODBYE.ANS 72"},
+      {"FoundByWriteOut", 1600000, "write_out", "write_out GOODBYE.ANS 72"},
+      {"UnderTheLimit", 1400000, "commit", "committed"},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir dir;
+    dir.write("GOODBYE.ANS", "earlier");
+    const std::string reported = testing::in_child_with_file_limit(1500000, [&] {
+      FileSystem files(dir.path(), dir.path());
+      OutputSet out_set(files);
+      OutputFile& out = out_set.add("GOODBYE.ANS");
+      std::string step = "write";
+      try {
+        for (std::size_t done = 0; done < c.bytes; done += 1 << 16) {
+          out.write(std::string(std::min<std::size_t>(1 << 16, c.bytes - done), 'x'));
+        }
+        step = c.then;
+        if (step == "write_out") out.write_out();
+        out_set.commit();
+      } catch (const GeneralError& error) {
+        return step + " " + error.device + " " + std::to_string(error.code);
+      }
+      return std::string("committed");
+    });
+    EXPECT_EQ(reported, c.reported) << c.name;
+    if (std::string(c.reported) == "committed") {
+      EXPECT_EQ(dir.read("GOODBYE.ANS"), std::string(c.bytes, 'x')) << c.name;
+    } else {
+      EXPECT_EQ(dir.read("GOODBYE.ANS"), "earlier") << c.name;
+    }
+    EXPECT_EQ(testing::without_lock(dir.names()), std::vector<std::string>{"GOODBYE.ANS"})
+        << c.name;
+  }
 }
 
 TEST(OutputFileTest, ModeOfAnEarlierFileIsKept) {

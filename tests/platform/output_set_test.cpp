@@ -346,16 +346,8 @@ TEST(OutputSetTest, ManyOutputsReportTheFirstThatCannotBeWrittenOut) {
   constexpr int kPages = 40;
   ScratchDir dir;
   for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Files of the child may not grow past 100 bytes: a longer page fails with EFBIG.
-    ::close(ends[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100, 100};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::string reported = "committed";
+  // Files of the child may not grow past 100 bytes: a longer page fails with EFBIG.
+  const std::string reported = testing::in_child_with_file_limit(100, [&] {
     try {
       FileSystem files(dir.path(), dir.path());
       OutputSet outputs(files);
@@ -365,21 +357,10 @@ TEST(OutputSetTest, ManyOutputsReportTheFirstThatCannotBeWrittenOut) {
       }
       outputs.commit();
     } catch (const GeneralError& error) {
-      reported = error.device + " " + std::to_string(error.code);
-    } catch (...) {
-      reported = "another failure";
+      return error.device + " " + std::to_string(error.code);
     }
-    (void)!::write(ends[1], reported.data(), reported.size());
-    ::_exit(0);
-  }
-  ::close(ends[1]);
-  std::string reported;
-  char buf[256];
-  for (ssize_t n; (n = ::read(ends[0], buf, sizeof buf)) > 0;) reported.append(buf, std::size_t(n));
-  ::close(ends[0]);
-  int status = -1;
-  ::waitpid(pid, &status, 0);
-  EXPECT_EQ(status, 0);
+    return std::string("committed");
+  });
   EXPECT_EQ(reported, "PAGE9 " + std::to_string(kDiskMediaError));
   for (int i = 1; i <= kPages; ++i) EXPECT_EQ(dir.read("PAGE" + std::to_string(i)), "old") << i;
   EXPECT_EQ(temporaries(dir), std::vector<std::string>{});

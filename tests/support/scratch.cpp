@@ -48,6 +48,36 @@ void ScratchDir::write(const std::string& name, const std::string& bytes) const 
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string in_child_with_file_limit(std::uint64_t file_limit,
+                                     const std::function<std::string()>& body) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{file_limit, file_limit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string said;
+    try {
+      said = body();
+    } catch (...) {
+      said = "another failure";
+    }
+    (void)!::write(ends[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string said;
+  char buf[256];
+  for (ssize_t n; (n = ::read(ends[0], buf, sizeof buf)) > 0;) said.append(buf, std::size_t(n));
+  ::close(ends[0]);
+  int status = -1;
+  if (pid > 0) ::waitpid(pid, &status, 0);
+  if (status != 0) said += " (the child ended with status " + std::to_string(status) + ")";
+  return said;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -131,6 +132,12 @@ class BinaryProcess {
 // it could not be started.
 BinaryResult run_binary(const std::string& dir, const std::vector<std::string>& args = {},
                         int as_user = -1);
+
+// Runs `body` in a child process whose files may not grow past `file_limit` bytes (a write
+// beyond it fails with EFBIG, SIGXFSZ ignored); returns the text `body` returned, or "another
+// failure" when it threw.
+std::string in_child_with_file_limit(std::uint64_t file_limit,
+                                     const std::function<std::string()>& body);
 
 // The label of a gauge row: its first 28 columns without the blanks behind.
 std::string trimmed_label(const std::string& row);
