@@ -356,19 +356,22 @@ void remove_spare_names_now(const FileSystem& files, const std::vector<Step>& st
 
 // The spare names of the steps that still hold a step's new or old file, each with a descriptor
 // that holds the file open and only finds it (O_PATH: no device is opened, nothing is read).
-// `whole` tells whether every such name was held.
+// `whole` tells whether every such name was held. With `exchanged` every new file took its
+// target's place by an exchange, which left the old file under the temporary's name: the name it
+// would have been set aside under was never made.
 struct HeldNames {
   std::vector<std::string> paths;
   std::vector<int> fds;
   bool whole = true;
 };
 
-HeldNames hold_spare_names(const FileSystem& files, const std::vector<Step>& steps) {
+HeldNames hold_spare_names(const FileSystem& files, const std::vector<Step>& steps,
+                           bool exchanged) {
   HeldNames held;
   for (const Step& step : steps) {
     if (!step.new_id && !step.old_id) continue;
     for (const std::string* name : {&step.temp, &step.aside}) {
-      if (name->empty()) continue;
+      if (name->empty() || (exchanged && step.new_id && name == &step.aside)) continue;
       // The file held is what the name is looked at by: a name of nothing is left, and so is a
       // name of another file.
       int fd = -1;
@@ -394,13 +397,14 @@ HeldNames hold_spare_names(const FileSystem& files, const std::vector<Step>& ste
 // `elsewhere` each name goes while a process of its own holds the file open, and that process
 // lets go of them, which frees their blocks, once every name is gone: no old name is left when
 // the run ends, and the run does not wait for the freeing. Where that process cannot be started,
-// each removal waits for it as before.
-void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps, bool elsewhere) {
+// each removal waits for it as before. `exchanged` as for hold_spare_names.
+void remove_spare_names(const FileSystem& files, const std::vector<Step>& steps, bool elsewhere,
+                        bool exchanged) {
   if (!elsewhere) return remove_spare_names_now(files, steps);
   HeldNames held;
   int gate = -1;
   try {
-    held = hold_spare_names(files, steps);
+    held = hold_spare_names(files, steps, exchanged);
     if (!held.fds.empty() && files.keep_held_elsewhere(held.fds, gate) != 0) gate = -1;
   } catch (...) {
     // Out of memory for the lists: the removals wait.
@@ -733,7 +737,8 @@ void OutputSet::commit() {
     }
     std::uint64_t bytes = 0;
     for (const auto& out : outputs_) bytes += out->size();
-    remove_spare_names(files_, steps, steps.size() >= kManyOutputs || bytes >= kLargeOutputs);
+    remove_spare_names(files_, steps, steps.size() >= kManyOutputs || bytes >= kLargeOutputs,
+                       exchange_works_);
     files_.remove_path(journal_path(files_));
   }
   for (const auto& out : outputs_) {

@@ -379,20 +379,34 @@ std::vector<std::string> deleted_files_held() {
 
 TEST(OutputSetTest, ManyOldFilesLoseTheirNamesBeforeTheCommitReturns) {
   // The old pages' blocks are freed by a process of their own once their names are gone; the run
-  // itself keeps none of them open, and none of their names is left.
+  // itself keeps none of them open, and none of their names is left: the temporaries' names that
+  // exchanges left them under, or the second names of a file system that cannot exchange.
   constexpr int kPages = 20;
-  ScratchDir dir;
-  for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
-  FileSystem files(dir.path(), dir.path());
-  {
-    OutputSet outputs(files);
-    for (int i = 1; i <= kPages; ++i) outputs.add("PAGE" + std::to_string(i)).write("new");
-    outputs.commit();
-    EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
-    EXPECT_EQ(deleted_files_held(), std::vector<std::string>{});
+  // What the file system cannot do: exchange names, from the tenth page on (the pages before it
+  // are exchanged, the rest get second names), or make links either (the old files are renamed).
+  for (const char* cannot : {"", "exchange", "exchange from PAGE10", "exchange and link"}) {
+    ScratchDir dir;
+    for (int i = 1; i <= kPages; ++i) dir.write("PAGE" + std::to_string(i), "old");
+    CuedFileSystem files(dir.path(), dir.path());
+    const std::string refused = cannot;
+    files.fail = [&refused](const std::string& call, const std::string& name) {
+      if (refused == "exchange from PAGE10") {
+        return call == "exchange" && name.size() == 6 ? EINVAL : 0;
+      }
+      return !refused.empty() && refused.find(call) != std::string::npos ? EINVAL : 0;
+    };
+    {
+      OutputSet outputs(files);
+      for (int i = 1; i <= kPages; ++i) outputs.add("PAGE" + std::to_string(i)).write("new");
+      outputs.commit();
+      EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << cannot;
+      EXPECT_EQ(deleted_files_held(), std::vector<std::string>{}) << cannot;
+    }
+    EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kPages)) << cannot;
+    for (int i = 1; i <= kPages; ++i) {
+      EXPECT_EQ(dir.read("PAGE" + std::to_string(i)), "new") << cannot;
+    }
   }
-  EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kPages));
-  for (int i = 1; i <= kPages; ++i) EXPECT_EQ(dir.read("PAGE" + std::to_string(i)), "new");
 }
 
 TEST(OutputSetTest, ManyOldFilesGoAllTheSameWhenNoProcessCanHoldThem) {
