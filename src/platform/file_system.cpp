@@ -325,6 +325,8 @@ bool OutputFile::hand_over() {
     }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (no_writer_) return false;
+    // Named, so that an operator's list of the run's threads tells it apart.
+    ::pthread_setname_np(writer->thread.native_handle(), kWriterThreadName);
     writer_ = std::move(writer);
     writer_->handed.reserve(kReplacingBuffer);
   }

@@ -142,6 +142,9 @@ class OutputFile {
   bool no_writer_ = false;  // a writer thread could not be started: written on this thread
 };
 
+// The name of the thread that writes an output (OutputFile::write), as the system lists it.
+inline constexpr const char* kWriterThreadName = "output writer";
+
 // A file of fixed-length records with random access, for the work files.
 class RecordFile {
  public:

@@ -129,24 +129,24 @@ TEST(OutputFileTest, ScreenOfManyBuffersKeepsEveryByte) {
   EXPECT_EQ(testing::without_lock(dir.names()), std::vector<std::string>{"GOODBYE.ANS"});
 }
 
-// The threads of this process other than the calling one: their ids.
-std::vector<std::string> other_threads() {
-  const std::string self = std::to_string(::gettid());
+// The threads of this process that write outputs: their ids.
+std::vector<std::string> writer_threads() {
   std::vector<std::string> ids;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-    const std::string id = entry.path().filename().string();
-    if (id != self) ids.push_back(id);
+    if (read_file(entry.path().string() + "/comm") == std::string(kWriterThreadName) + "\n") {
+      ids.push_back(entry.path().filename().string());
+    }
   }
   return ids;
 }
 
-// Waits until the threads other than the calling one are `ids` again: a thread that was joined
-// may stay listed for a moment while the system lets go of it.
-std::vector<std::string> threads_settling_to(const std::vector<std::string>& ids) {
-  std::vector<std::string> now = other_threads();
-  for (int i = 0; i < 1000 && now != ids; ++i) {
+// Waits until no thread writes an output: a thread that was joined may stay listed for a moment
+// while the system lets go of it. Returns the writer threads still listed.
+std::vector<std::string> writer_threads_gone() {
+  std::vector<std::string> now = writer_threads();
+  for (int i = 0; i < 1000 && !now.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    now = other_threads();
+    now = writer_threads();
   }
   return now;
 }
@@ -165,24 +165,18 @@ std::uint64_t bit_of(int signal) { return std::uint64_t{1} << (signal - 1); }
 TEST(OutputFileTest, WriterThreadStartsAtTheFirstFullBufferAndHoldsEverySignal) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());
-  const std::vector<std::string> before = other_threads();
   sigset_t mine;
   ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &mine), 0);
+  ASSERT_EQ(writer_threads(), std::vector<std::string>{});
   for (bool finished : {true, false}) {
     SCOPED_TRACE(finished ? "finished" : "dropped");
     {
       OutputSet out_set(files);
       OutputFile& out = out_set.add("GOODBYE.ANS");
       out.write(std::string(200000, 'a'));
-      EXPECT_EQ(other_threads(), before);
+      EXPECT_EQ(writer_threads(), std::vector<std::string>{});
       out.write(std::string(100000, 'b'));
-      std::vector<std::string> writers = other_threads();
-      ASSERT_EQ(writers.size(), before.size() + 1);
-      writers.erase(std::remove_if(writers.begin(), writers.end(),
-                                   [&](const std::string& id) {
-                                     return std::count(before.begin(), before.end(), id) > 0;
-                                   }),
-                    writers.end());
+      const std::vector<std::string> writers = writer_threads();
       ASSERT_EQ(writers.size(), 1u);
       const std::uint64_t blocked = blocked_on(writers[0]);
       for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGUSR1, SIGALRM}) {
@@ -196,11 +190,11 @@ TEST(OutputFileTest, WriterThreadStartsAtTheFirstFullBufferAndHoldsEverySignal) 
       }
       if (finished) {
         out.finish();
-        EXPECT_EQ(threads_settling_to(before), before);
+        EXPECT_EQ(writer_threads_gone(), std::vector<std::string>{});
         out_set.commit();
       }
     }
-    EXPECT_EQ(threads_settling_to(before), before);
+    EXPECT_EQ(writer_threads_gone(), std::vector<std::string>{});
   }
   EXPECT_EQ(dir.read("GOODBYE.ANS"), std::string(200000, 'a') + std::string(100000, 'b'));
 }
