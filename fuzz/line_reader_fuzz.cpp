@@ -1,7 +1,9 @@
 // Fuzzes the line reader: for any bytes and block size it must deliver exactly the plain split of
 // the bytes at LF (behind a byte-order mark at the start), a CR before the LF dropped with it,
 // with the size of each line end, the lines numbered from 1 and the bytes they took adding up to
-// the file; or fail with code 5 for a line over the limit.
+// the file; or fail with code 5 for a line over the limit. Read a second time through a reader
+// thread a few blocks ahead (the way a nodelist is read), it must deliver the very same lines,
+// line ends and failure, and hand on the same bytes behind the first line.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "common/failure.hpp"
 #include "common/line_reader.hpp"
+#include "platform/read_ahead.hpp"
 
 namespace {
 
@@ -53,27 +56,73 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool too_long = false;
   for (const std::string& l : expected) too_long |= l.size() > vale::kMaxLineLength;
 
-  Source source(bytes);
-  vale::LineReader reader(source, block);
-  std::vector<std::string> got;
-  std::string line;
-  std::size_t taken = marked && expected.empty() ? 3 : 0;
-  try {
-    while (reader.read_line(line)) {
-      if (got.size() < ends.size() && reader.line_end_size() != ends[got.size()]) std::abort();
-      got.push_back(line);
-      if (reader.line_number() != static_cast<std::int64_t>(got.size())) std::abort();
-      taken += reader.bytes_taken();
+  // One reading of the bytes: what the reader delivered, and how it ended.
+  struct Reading {
+    std::vector<std::string> lines;
+    std::vector<std::size_t> ends;
+    std::size_t taken = 0;
+    int failure = 0;
+    bool ended = false;  // a read behind the end found nothing again
+  };
+  struct Rest : vale::ByteObserver {
+    void take(std::string_view b) override { seen.append(b); }
+    std::string seen;
+  };
+  // The observer's bytes are looked at once the reading is over (for the reader thread, once
+  // it has ended), and only for a reading that came to the end: a thread may have read further
+  // than a reader that failed.
+  auto read = [&](vale::ByteSource& from, Rest& rest) {
+    Reading r;
+    vale::LineReader reader(from, block);
+    std::string line;
+    try {
+      while (reader.read_line(line)) {
+        r.lines.push_back(line);
+        r.ends.push_back(reader.line_end_size());
+        if (reader.line_number() != static_cast<std::int64_t>(r.lines.size())) std::abort();
+        if (r.lines.size() == 1) reader.observe_rest(rest);
+        r.taken += reader.bytes_taken();
+      }
+      r.ended = !reader.read_line(line);
+    } catch (const vale::GeneralError& e) {
+      r.failure = e.code;
     }
-    if (reader.read_line(line)) std::abort();  // the end stays the end
-    if (taken != bytes.size()) std::abort();
-  } catch (const vale::GeneralError& e) {
-    if (!too_long || e.code != 5) std::abort();
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      if (got[i] != expected[i]) std::abort();
+    return r;
+  };
+
+  Source source(bytes);
+  Rest direct_rest;
+  const Reading direct = read(source, direct_rest);
+  Source ahead_source(bytes);
+  Rest ahead_rest;
+  Reading ahead;
+  {
+    vale::ReadAhead read_ahead(ahead_source, block, block * (1 + data[0] % 3), 1 + data[0] % 2);
+    ahead = read(read_ahead, ahead_rest);
+    read_ahead.finish();
+  }
+  if (ahead.lines != direct.lines || ahead.ends != direct.ends || ahead.taken != direct.taken ||
+      ahead.failure != direct.failure || ahead.ended != direct.ended ||
+      (direct.failure == 0 && ahead_rest.seen != direct_rest.seen)) {
+    std::abort();
+  }
+
+  if (!direct.lines.empty() && direct.failure == 0) {
+    const std::size_t behind = (marked ? 3 : 0) + direct.lines[0].size() + direct.ends[0];
+    if (direct_rest.seen != bytes.substr(behind)) std::abort();
+  }
+  const std::size_t taken = (marked && expected.empty() ? 3 : 0) + direct.taken;
+  for (std::size_t i = 0; i < direct.lines.size() && i < ends.size(); ++i) {
+    if (direct.ends[i] != ends[i]) std::abort();
+  }
+  if (direct.failure != 0) {
+    if (!too_long || direct.failure != 5) std::abort();
+    for (std::size_t i = 0; i < direct.lines.size(); ++i) {
+      if (direct.lines[i] != expected[i]) std::abort();
     }
     return 0;
   }
-  if (too_long || got != expected) std::abort();
+  if (!direct.ended || taken != bytes.size()) std::abort();  // the end stays the end
+  if (too_long || direct.lines != expected) std::abort();
   return 0;
 }

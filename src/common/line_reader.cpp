@@ -44,8 +44,8 @@ bool LineReader::fill() {
 }
 
 void LineReader::observe_rest(ByteObserver& observer) {
-  observer_ = &observer;
   observer.take(std::string_view(buffer_.get() + scan_, end_ - scan_));
+  if (!source_.observe_from(next_position_, observer)) observer_ = &observer;
 }
 
 void LineReader::delivered(std::size_t length) {

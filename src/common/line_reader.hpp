@@ -13,6 +13,14 @@
 
 namespace vale {
 
+// Receives the bytes of a file as a line reader takes them in.
+class ByteObserver {
+ public:
+  virtual ~ByteObserver() = default;
+  // Takes the next bytes of the file, in file order.
+  virtual void take(std::string_view bytes) = 0;
+};
+
 // What the reader reads from: a file with a length and positioned reads.
 class ByteSource {
  public:
@@ -22,14 +30,11 @@ class ByteSource {
   // Reads up to `count` bytes at `position` (counted from 0) into `buffer`; returns how many
   // were read. Throws GeneralError on a device failure.
   virtual std::size_t read_at(std::int64_t position, char* buffer, std::size_t count) = 0;
-};
-
-// Receives the bytes of a file as a line reader takes them in.
-class ByteObserver {
- public:
-  virtual ~ByteObserver() = default;
-  // Takes the next bytes of the file, in file order.
-  virtual void take(std::string_view bytes) = 0;
+  // Hands `observer` every byte of the source from `position` on, each exactly once and in
+  // order, as the source reads them on a thread of its own; returns false when it does not, and
+  // then whoever reads the source hands them on. Requires: `position` is where the next read
+  // begins; `observer` outlives the source's reading and takes bytes without throwing.
+  virtual bool observe_from(std::int64_t /*position*/, ByteObserver& /*observer*/) { return false; }
 };
 
 // The longest line the reader delivers; a longer one is an illegal function call (code 5).
@@ -70,7 +75,8 @@ class LineReader {
 
   // Hands `observer` every byte of the file behind the last line delivered (behind its line
   // end), each exactly once and in order: at once what is buffered already, then each block as
-  // it is read. The file is read once, whoever looks at its bytes.
+  // it is read (by the source's own thread where it has one: ByteSource::observe_from). The
+  // file is read once, whoever looks at its bytes.
   // Requires: `observer` outlives the reader; no observer was set before.
   void observe_rest(ByteObserver& observer);
 

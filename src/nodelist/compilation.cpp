@@ -12,6 +12,7 @@
 #include "nodelist/internet_address.hpp"
 #include "nodelist/own_reader.hpp"
 #include "platform/gauge.hpp"
+#include "platform/read_ahead.hpp"
 
 namespace vale {
 
@@ -48,7 +49,10 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
   const std::int64_t file_total = file.length();
   const bool internet = context.settings.layout == Layout::kInternet;
   std::int64_t bytes_done = 0;
-  LineReader lines(file, kNodelistBlockSize);
+  // The list is read, and its check value computed, on a thread of its own while this one cuts
+  // the lines: that took a fifth of the compilation's time.
+  ReadAhead ahead(file, kNodelistBlockSize);
+  LineReader lines(ahead, kNodelistBlockSize);
   std::string line;
   NodeRecord record;  // the one record buffer, filled afresh for every line
   std::int64_t lines_to_gauge = format.gauge.every_lines;
@@ -77,6 +81,7 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
       if (gauge_due && !format.gauge.before_the_line) gauge.show(file_total, bytes_done);
     }
   });
+  ahead.finish();
   if (format.gauge.full_at_the_end) gauge.show(1, 1);
   reader->finish();
   return reader->entries_served();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/crc16.hpp"
 #include "support/scratch.hpp"
 
 namespace vale {
@@ -27,6 +28,17 @@ const std::string kList = kFirstLine + "39035\r\n" + kBody + "\x1a";
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
   s.replace(s.find(from), from.size(), to);
   return s;
+}
+
+// kBody with 3 MB of comment lines before its last line, and the value of that in its first
+// line: a list read in many blocks, and checked on a thread of its own.
+std::string long_list() {
+  std::string comments;
+  for (int i = 0; comments.size() < 3'000'000; ++i) {
+    comments += ";S Comment line " + std::to_string(i) + std::string(50, '.') + "\r\n";
+  }
+  const std::string body = replaced(kBody, ";E End", comments + ";E End");
+  return kFirstLine + std::to_string(crc16(body)) + "\r\n" + body + "\x1a";
 }
 
 std::string with_lf_line_ends(std::string s) {
@@ -109,6 +121,9 @@ TEST_F(NodelistCheckRunTest, MismatchWarnsOrWithCheckNodelistEndsTheRun) {
       {"ConvertedToLfLineEnds", with_lf_line_ends(kList), kMismatch},
       {"LfLineEndsWithTheirOwnValue", with_lf_line_ends(replaced(kList, "39035", "15884")), kMatch},
       {"FirstLineEndedByLf", replaced(kList, "39035\r\n", "39035\n"), kMatch},
+      {"ManyBlocksLong", long_list(), kMatch},
+      {"ManyBlocksLongChangedNearItsEnd", replaced(long_list(), "line 40000.", "line 40001."),
+       kMismatch},
   };
   for (bool check_on : {false, true}) {
     for (const Case& c : kCases) {
