@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,7 +20,6 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -312,21 +310,14 @@ bool OutputFile::hand_over() {
   if (!writer_) {
     if (no_writer_) return false;
     auto writer = std::make_unique<Writer>();
-    // The thread starts with every signal blocked, so that each one reaches the run's thread,
-    // whose next read or write sees it.
-    sigset_t every;
-    sigset_t before;
-    sigfillset(&every);
-    ::pthread_sigmask(SIG_SETMASK, &every, &before);
-    try {
-      writer->thread = std::thread(&Writer::run, writer.get(), fd_, written_, std::ref(started_));
-    } catch (const std::system_error&) {
+    Writer* const w = writer.get();
+    writer->thread = start_thread_without_signals(
+        kWriterThreadName,
+        [w, fd = fd_, written = written_, &started = started_] { w->run(fd, written, started); });
+    if (!writer->thread.joinable()) {
       no_writer_ = true;
+      return false;
     }
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (no_writer_) return false;
-    // Named, so that an operator's list of the run's threads tells it apart.
-    ::pthread_setname_np(writer->thread.native_handle(), kWriterThreadName);
     writer_ = std::move(writer);
     writer_->handed.reserve(kReplacingBuffer);
   }

@@ -1,12 +1,8 @@
 #include "platform/read_ahead.hpp"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <system_error>
 
 #include "common/failure.hpp"
 #include "platform/signals.hpp"
@@ -26,18 +22,8 @@ ReadAhead::ReadAhead(ByteSource& source, std::size_t piece_size, std::size_t blo
   // asked at the byte it ended, as the line reader asks.
   block_size_ = block;
   for (Block& b : blocks_) b.bytes = std::make_unique_for_overwrite<char[]>(block + piece_size);
-  // The thread blocks every signal: a signal's handler then runs on the run's own thread, which
-  // is where an ending signal is noted and acted on.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  try {
-    thread_ = std::thread([this] { run(); });
-  } catch (const std::system_error&) {
-    // Without a thread the reader reads the source itself.
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  thread_ = start_thread_without_signals(kReaderThreadName, [this] { run(); });
+  // Without a thread the reader reads the source itself.
   if (!thread_.joinable()) blocks_.clear();
 }
 

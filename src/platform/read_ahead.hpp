@@ -18,6 +18,8 @@ namespace vale {
 // How far ahead of the reader the thread reads: a few blocks of this size.
 inline constexpr std::size_t kReadAheadBlockSize = std::size_t{1} << 20;
 inline constexpr std::size_t kReadAheadBlocks = 3;
+// The name of the thread, as the system lists the run's threads.
+inline constexpr const char* kReaderThreadName = "nodelist reader";
 
 // Reads `source` from its start on a thread of its own, ahead of the one who reads from this,
 // and hands its bytes to an observer there. The thread asks the source for exactly the pieces a

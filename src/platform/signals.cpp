@@ -1,10 +1,13 @@
 #include "platform/signals.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
+#include <utility>
 
 namespace vale {
 
@@ -136,6 +139,21 @@ void reopen_closed_standard_descriptors() {
     int opened = ::open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) ::close(opened);
   }
+}
+
+std::thread start_thread_without_signals(const char* name, std::function<void()> work) {
+  sigset_t every;
+  sigset_t before;
+  sigfillset(&every);
+  ::pthread_sigmask(SIG_SETMASK, &every, &before);
+  std::thread thread;
+  try {
+    thread = std::thread(std::move(work));
+  } catch (const std::system_error&) {
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (thread.joinable()) ::pthread_setname_np(thread.native_handle(), name);
+  return thread;
 }
 
 }  // namespace vale

@@ -5,6 +5,9 @@
 // that the write a reader that went away or a file size limit refuses fails with its errno.
 #pragma once
 
+#include <functional>
+#include <thread>
+
 namespace vale {
 
 // Thrown at the first read or write after a noted signal.
@@ -50,6 +53,12 @@ class SignalHold {
  private:
   bool held_ = false;
 };
+
+// Starts `work` on a thread of its own, named `name` (at most 15 characters) as the system lists
+// the run's threads. The thread starts with every signal blocked, so that each one reaches the
+// run's own thread, whose next read or write sees it. Returns a thread that is not joinable when
+// none could be started.
+std::thread start_thread_without_signals(const char* name, std::function<void()> work);
 
 // Returns the noted signal, or 0.
 int noted_signal();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,6 +193,23 @@ TEST(ReadAheadTest, TheThreadTakesNoSignalAndReadsOnlyAFewBlocksAhead) {
   // Two blocks of four pieces, and the piece the reader is at when the thread stops, at most.
   EXPECT_LE(source.reads.size(), 2u * 4u + 1u);
   EXPECT_FALSE(source.signals_taken);
+}
+
+// Tells whether a thread of this process is listed by `name`.
+bool thread_listed(const std::string& name) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(entry.path() / "comm");
+    std::string listed;
+    if (std::getline(comm, listed) && listed == name) return true;
+  }
+  return false;
+}
+
+TEST(ReadAheadTest, TheThreadIsListedByItsName) {
+  NotedSource source(std::string(1000, 'x'));
+  ReadAhead ahead(source, 16, 64, 2);
+  ASSERT_TRUE(ahead.reads_ahead());
+  EXPECT_TRUE(thread_listed(kReaderThreadName));
 }
 
 TEST(ReadAheadTest, ANotedSignalEndsTheRunAtTheNextRead) {
