@@ -377,6 +377,19 @@ std::vector<std::string> deleted_files_held() {
   return held;
 }
 
+// The files in `dir` (but its lock file) that a descriptor of this process leads to.
+std::vector<std::string> files_held_in(const std::string& dir) {
+  std::vector<std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.rfind(dir + "/", 0) == 0 && !target.ends_with(kLockFileName)) {
+      held.push_back(target);
+    }
+  }
+  return held;
+}
+
 TEST(OutputSetTest, ManyOldFilesLoseTheirNamesBeforeTheCommitReturns) {
   // The old pages' blocks are freed by a process of their own once their names are gone; the run
   // itself keeps none of them open, and none of their names is left: the temporaries' names that
@@ -401,6 +414,8 @@ TEST(OutputSetTest, ManyOldFilesLoseTheirNamesBeforeTheCommitReturns) {
       outputs.commit();
       EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << cannot;
       EXPECT_EQ(deleted_files_held(), std::vector<std::string>{}) << cannot;
+      // Nor any of the new files: each output is closed.
+      EXPECT_EQ(files_held_in(dir.path()), std::vector<std::string>{}) << cannot;
     }
     EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kPages)) << cannot;
     for (int i = 1; i <= kPages; ++i) {
