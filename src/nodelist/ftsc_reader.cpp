@@ -212,20 +212,28 @@ class FtscReader : public FormatReader {
     return skip_ ? LineKind::kNoBoard : LineKind::kBoard;
   }
 
-  // The node number text zone:net/node, each number in decimal without blanks.
+  // The node number text zone:net/node, each number in decimal without blanks. The text up to
+  // the slash is kept from line to line: only a Zone, Region or Host line changes it.
   std::string_view node_number_text() {
-    char* p = node_text_;
-    char* end = node_text_ + sizeof node_text_;
-    p = std::to_chars(p, end, address_.zone).ptr;
-    *p++ = ':';
-    p = std::to_chars(p, end, address_.net).ptr;
-    *p++ = '/';
-    p = std::to_chars(p, end, address_.node).ptr;
+    char* const end = node_text_ + sizeof node_text_;
+    if (net_text_size_ == 0 || net_text_zone_ != address_.zone || net_text_net_ != address_.net) {
+      char* p = std::to_chars(node_text_, end, address_.zone).ptr;
+      *p++ = ':';
+      p = std::to_chars(p, end, address_.net).ptr;
+      *p++ = '/';
+      net_text_size_ = static_cast<std::size_t>(p - node_text_);
+      net_text_zone_ = address_.zone;
+      net_text_net_ = address_.net;
+    }
+    char* const p = std::to_chars(node_text_ + net_text_size_, end, address_.node).ptr;
     return std::string_view(node_text_, static_cast<std::size_t>(p - node_text_));
   }
 
   std::string flag_names_;  // the flags of the line taken, cut to their names, in capitals
   char node_text_[24] = {};
+  std::size_t net_text_size_ = 0;  // node_text_ holds "zone:net/" of these two for so many bytes
+  std::int16_t net_text_zone_ = 0;
+  std::int16_t net_text_net_ = 0;
   const ReaderContext context_;
   const Settings& settings_;
   const std::size_t group_size_;
