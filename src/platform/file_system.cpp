@@ -422,6 +422,13 @@ struct FileSystem::DirectoryIndexes {
     std::unordered_set<std::string> names;
   };
   std::unordered_map<std::string, Index> by_directory;
+  // The entries of directories as entry_names lists them, kept on the same terms.
+  struct Listing {
+    FileId id;
+    timespec modified{};
+    std::vector<std::string> names;
+  };
+  std::unordered_map<std::string, Listing> listings;
   // Directories as realpath gives them.
   std::unordered_map<std::string, std::string> resolved_directories;
   std::optional<std::string> temporary_mark;
@@ -582,12 +589,26 @@ bool FileSystem::is_regular_file(std::string_view dos_name) const {
 }
 
 std::vector<std::string> FileSystem::entry_names(std::string_view dos_dir) const {
+  const std::string dir = host_path(dos_dir);
+  // A run lists the directory of its pages once for each of its two names.
+  struct stat st {};
+  const bool looked = ::stat(dir.c_str(), &st) == 0;
+  auto kept = indexes_->listings.find(dir);
+  if (looked && kept != indexes_->listings.end() && kept->second.id == id_of(st) &&
+      same_time(kept->second.modified, st.st_mtim)) {
+    return kept->second.names;
+  }
   std::vector<std::string> names;
-  if (int err = read_directory(host_path(dos_dir), names)) {
+  if (int err = read_directory(dir, names)) {
     // Too many open files or an I/O error says nothing about what the directory holds: taken for
     // an empty one, a series would be missing and an earlier run's pages would stay.
     if (!is_refusal(err)) throw_system_failure(err);
     names.clear();
+    return names;
+  }
+  // A directory that was just changed cannot be kept.
+  if (looked && settled(st.st_mtim)) {
+    indexes_->listings[dir] = DirectoryIndexes::Listing{id_of(st), st.st_mtim, names};
   }
   return names;
 }
@@ -760,8 +781,8 @@ std::unique_ptr<OutputFile> FileSystem::create_output(std::string_view dos_name)
   if (unnamed_temporaries() && (target.user == 0 || running_user().proc_descriptors)) {
     int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
     if (fd >= 0) {
+      // Locked once it is named: without a name no clean-up can find it.
       out = std::make_unique<OutputFile>(*this, fd, OutputFile::Kind::kUnnamed, "", target.path);
-      lock_file(fd);
       if (::fstat(fd, &made) != 0) throw_system_failure(errno);
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       if (checked_open(fd) < 0) return nullptr;

@@ -526,7 +526,11 @@ void OutputSet::name_temporaries() {
     // The temporary's name, should it need one, and the name its old file may go to.
     std::array<std::string, 2> names = fresh_names(files_, dir, draws);
     aside_names_[i] = names[1];
-    // The unnamed temporary gets a name beside its target, for the journal and the rename.
+    // The unnamed temporary gets a name beside its target, for the journal and the rename,
+    // locked first, as a named temporary is from the start, so that the clean-up of stale
+    // temporaries never takes it for one a killed run left (a file system that cannot lock goes
+    // without).
+    if (out.temporary_path().empty()) files_.lock_file(out.descriptor());
     for (int attempt = 0; out.temporary_path().empty(); ++attempt) {
       if (attempt > 0) names[0] = fresh_names(files_, dir, draws)[0];
       int err = files_.name_descriptor(out.descriptor(), names[0]);

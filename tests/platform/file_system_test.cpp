@@ -56,17 +56,20 @@ TEST(FileSystemTest, ExactMatchWinsThenByteOrder) {
 
 // The names of a directory are read once while it stays unchanged, and again once it changes,
 // whatever the clock shows.
+// A file system that counts its readings of directories.
+struct ReadCounting : FileSystem {
+  using FileSystem::FileSystem;
+  int read_directory(const std::string& d, std::vector<std::string>& names) const override {
+    ++reads;
+    return FileSystem::read_directory(d, names);
+  }
+  mutable int reads = 0;
+};
+
 TEST(FileSystemTest, ADirectoryIsReadAgainOnceItChanges) {
   ScratchDir dir;
   dir.write("Board1.ans", "1");
-  struct Reads : FileSystem {
-    using FileSystem::FileSystem;
-    int read_directory(const std::string& d, std::vector<std::string>& names) const override {
-      ++reads;
-      return FileSystem::read_directory(d, names);
-    }
-    mutable int reads = 0;
-  } files(dir.path(), dir.path());
+  ReadCounting files(dir.path(), dir.path());
   // Unchanged for a while, as a board's screen directory is.
   const timespec long_ago[2] = {{1000000, 0}, {1000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.path().c_str(), long_ago, 0), 0);
@@ -105,6 +108,34 @@ TEST(FileSystemTest, EntryNamesListADirectoryFoundAsNamesAreFound) {
   EXPECT_EQ(sorted(files.entry_names("")), (std::vector<std::string>{"fido", "top.txt"}));
   EXPECT_TRUE(files.entry_names("C:\\MISSING\\").empty());
   EXPECT_TRUE(files.entry_names("TOP.TXT").empty());  // a file is no directory
+}
+
+TEST(FileSystemTest, ADirectoryIsListedAgainOnceItChanges) {
+  ScratchDir dir;
+  dir.write("GB1.ANS", "1");
+  ReadCounting files(dir.path(), dir.path());
+  auto sorted = [](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const timespec long_ago[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.path().c_str(), long_ago, 0), 0);
+  // The pages' two names in one directory: one reading.
+  EXPECT_EQ(files.entry_names(""), std::vector<std::string>{"GB1.ANS"});
+  EXPECT_EQ(files.entry_names(""), std::vector<std::string>{"GB1.ANS"});
+  EXPECT_EQ(files.reads, 1);
+  // A name made since is listed.
+  dir.write("GB2.ANS", "2");
+  EXPECT_EQ(sorted(files.entry_names("")), (std::vector<std::string>{"GB1.ANS", "GB2.ANS"}));
+  EXPECT_EQ(files.reads, 2);
+  // Made in the tick in which the directory is read, a name is never missed: such a listing is
+  // not kept.
+  dir.write("GB3.ANS", "3");
+  EXPECT_EQ(sorted(files.entry_names("")),
+            (std::vector<std::string>{"GB1.ANS", "GB2.ANS", "GB3.ANS"}));
+  EXPECT_EQ(files.reads, 3);
+  EXPECT_EQ(files.entry_names("").size(), 3u);
+  EXPECT_EQ(files.reads, 4);
 }
 
 // A directory that may not be read has no entries to offer; one the system fails to read is a

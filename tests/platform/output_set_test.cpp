@@ -564,6 +564,30 @@ TEST(OutputSetTest, TemporariesAreUnnamedElseNamedAndLockedAndNeverLeftBehind) {
   }
 }
 
+TEST(OutputSetTest, UnnamedTemporariesAreLockedOnceTheyHaveNames) {
+  // Many outputs get their names while the file system is flushed, before the commit: from
+  // then on the clean-up of stale temporaries must take them for a live run's.
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  OutputSet outputs(files);
+  for (int page = 1; page <= 20; ++page) {
+    outputs.add("PAGE" + std::to_string(page) + ".ANS").write("page");
+  }
+  EXPECT_EQ(temporaries(dir).size(), 0u);
+  outputs.finish();
+  const std::vector<std::string> named = temporaries(dir);
+  ASSERT_EQ(named.size(), 20u);
+  for (const std::string& name : named) {
+    int fd = ::open(dir.file(name).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0) << name;
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << name;
+    ::close(fd);
+  }
+  outputs.commit();
+  EXPECT_EQ(temporaries(dir).size(), 0u);
+  EXPECT_EQ(dir.read("PAGE20.ANS"), "page");
+}
+
 TEST(OutputSetTest, StaleTemporariesGoAndTheLiveOnesStay) {
   ScratchDir dir;
   dir.write(std::string(kTempPrefix) + "stale1", std::string(5000, 's'));
