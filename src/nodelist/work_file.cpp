@@ -6,10 +6,6 @@
 
 namespace vale {
 
-namespace {
-constexpr std::size_t kBufferedRecords = 1024;
-}
-
 WorkFile::WorkFile(const FileSystem& files, std::string name, std::size_t record_size)
     : files_(files),
       name_(std::move(name)),
@@ -41,7 +37,7 @@ void WorkFile::append_bytes(const char* bytes) {
 
 void WorkFile::appended() {
   ++record_count_;
-  if (pending_.size() >= kBufferedRecords * record_size_) flush();
+  if (pending_.size() + record_size_ > kWorkFileWriteBytes) flush();
 }
 
 void WorkFile::flush() {
@@ -65,7 +61,8 @@ const char* WorkFile::record_bytes(std::int64_t n) {
   std::int64_t cached = static_cast<std::int64_t>(cache_.size() / record_size_);
   if (cache_.empty() || n < cache_first_ || n >= cache_first_ + cached) {
     flush();
-    std::int64_t count = std::min<std::int64_t>(kBufferedRecords, record_count_ - n + 1);
+    const std::int64_t count = std::min<std::int64_t>(
+        static_cast<std::int64_t>(kWorkFileReadBytes / record_size_), record_count_ - n + 1);
     cache_.resize(static_cast<std::size_t>(count) * record_size_);
     on_device(name_, [&] {
       file_->read_at((n - 1) * static_cast<std::int64_t>(record_size_), cache_.data(),

@@ -5,6 +5,7 @@
 // the work file as its device.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,11 @@
 namespace vale {
 
 inline constexpr const char* kWorkFileName = "VALEWORK.001";
+// Appended records are written out some 256 KiB at a time, and records read ahead 1 MiB at a
+// time: the filters and the formatting pass run through the whole file (the records of 100,000
+// boards are 7 MB), and each read and write of 73 KiB cost a fifth of their time.
+inline constexpr std::size_t kWorkFileWriteBytes = std::size_t{256} << 10;
+inline constexpr std::size_t kWorkFileReadBytes = std::size_t{1} << 20;
 inline constexpr const char* kSecondWorkFileName = "VALEWORK.002";
 
 class WorkFile {

@@ -101,7 +101,7 @@ TEST_F(CompilationTest, OverflowLeavesTheRecordsWrittenOnDisk) {
 TEST_F(CompilationTest, EveryRecordIsWrittenForALongNodelist) {
   // More records than the work file buffers, so some are on disk and some pending.
   std::string nodelist = "Host,106,Net,L,S,555,9600\r\n";
-  for (int node = 1; node <= 3000; ++node) {
+  for (int node = 1; node <= 8000; ++node) {
     nodelist +=
         "," + std::to_string(node) + ",Board,L,S," + std::to_string(10000 + node) + ",9600,V32\r\n";
   }
@@ -109,9 +109,9 @@ TEST_F(CompilationTest, EveryRecordIsWrittenForALongNodelist) {
   add_ftsc("NODES.TXT", {"106"});
   compile();
   Records r = records();
-  ASSERT_EQ(r.size(), 3001u);
+  ASSERT_EQ(r.size(), 8001u);
   EXPECT_EQ(r[1], "1:106/1|Board|10001|9600|--V-");
-  EXPECT_EQ(r[3000], "1:106/3000|Board|13000|9600|--V-");
+  EXPECT_EQ(r[8000], "1:106/8000|Board|18000|9600|--V-");
 }
 
 }  // namespace

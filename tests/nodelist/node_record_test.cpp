@@ -81,16 +81,20 @@ TEST(WorkFileTest, RecordsLieAtSeventyTwoByteStepsFromOne) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());
   WorkFile work(files, kWorkFileName);
-  const int kCount = 2500;  // more than one buffer of records
+  const int kCount = 40000;  // more than one reading ahead, and several writings out
+  static_assert(std::size_t{72} * kCount > 2 * kWorkFileReadBytes &&
+                std::size_t{72} * kCount > 4 * kWorkFileWriteBytes);
   for (int i = 1; i <= kCount; ++i) work.append(board("Board " + std::to_string(i), "1:1/1"));
   EXPECT_EQ(work.record_count(), kCount);
-  EXPECT_EQ(read_back(work, kCount).name.substr(0, 10), "Board 2500");
+  EXPECT_EQ(read_back(work, kCount).name.substr(0, 11), "Board 40000");
   EXPECT_EQ(read_back(work, 1).name.substr(0, 7), "Board 1");
   work.flush();
   std::string bytes = dir.read(kWorkFileName);
   ASSERT_EQ(bytes.size(), 72u * kCount);
   EXPECT_EQ(bytes.substr(72 * 1233, 10), "Board 1234");
   EXPECT_EQ(bytes.substr(72 * 1233, 72), encoded(read_back(work, 1234)));
+  EXPECT_EQ(bytes.substr(72 * 29999, 11), "Board 30000");  // in a later reading ahead
+  EXPECT_EQ(bytes.substr(72 * 29999, 72), encoded(read_back(work, 30000)));
 }
 
 // A look back at an earlier record, while the file is read in order: from the records read
@@ -99,14 +103,16 @@ TEST(WorkFileTest, ReadAsideFindsEveryRecordWhereverItIs) {
   ScratchDir dir;
   FileSystem files(dir.path(), dir.path());
   WorkFile work(files, kWorkFileName);
-  const int kCount = 2500;
+  const int kCount = 5000;  // some written out, the last ones not yet
+  static_assert(std::size_t{72} * kCount > kWorkFileWriteBytes &&
+                std::size_t{72} * kCount < 2 * kWorkFileWriteBytes);
   for (int i = 1; i <= kCount; ++i) work.append(board("Board " + std::to_string(i), "1:1/1"));
   NodeRecord record;
   // Not read yet, the last records are still in memory.
   work.read_aside(kCount, record);
-  EXPECT_EQ(record.name.substr(0, 10), "Board 2500");
+  EXPECT_EQ(record.name.substr(0, 10), "Board 5000");
   EXPECT_EQ(read_back(work, 2400).name.substr(0, 10), "Board 2400");
-  for (int n : {1, 1000, 2399, 2401, 2500, 7}) {
+  for (int n : {1, 1000, 2399, 2401, 5000, 7}) {
     work.read_aside(n, record);
     EXPECT_EQ(trimmed(record.name), "Board " + std::to_string(n)) << n;
   }
