@@ -73,7 +73,8 @@ package: build
 # Compiles and filters generated FTSC nodelists of 10,000 and 100,000 boards (boards per second
 # and peak resident memory of each pass); then whole runs of 100,000 and 1,000,000 boards, on
 # make bench's list and on one like a real list (Down, Hold and repeated boards), each beside its
-# durable floor and its job floor, with their peak resident memory; a paged run of 10,000 boards;
+# durable floor and its job floor, with their peak resident memory; a paged run of 10,000 boards,
+# back to back and after a minute without a run (three minutes of waiting);
 # the internet layout's peak resident memory at 1,000,000 boards; then the search of a ".###"
 # series beside 10,000 files; then a run of 300 pages beside 20,000 other files, as new files and
 # over the pages of an earlier run.

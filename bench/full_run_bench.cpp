@@ -5,7 +5,8 @@
 // Run, floor and job floor take turns, round after round, and each ratio is the median of the
 // ratios of its rounds, so a machine that others share slows all three alike. Each run is a
 // process of its own, so its peak resident memory is its own. Then a paged run of 10,000 boards
-// and the internet layout at 1,000,000 boards with NODUPE and a dialing directory.
+// (back to back, and after a minute's rest) and the internet layout at 1,000,000 boards with
+// NODUPE and a dialing directory.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -242,8 +243,13 @@ bool measure_size(const std::string& binary, const std::string& floor_program, i
   return true;
 }
 
+// The paged runs that come each after a rest, and the rest.
+constexpr int kRestedRounds = 3;
+constexpr int kRestSeconds = 61;
+
 // A paged run: `boards` boards in pages of 7 rows, each run replacing the pages of the one
-// before it.
+// before it, round after round, then a few times after a rest.
+
 bool measure_pages(const std::string& binary, int boards) {
   const std::string dir = temporary_directory();
   {
@@ -268,6 +274,23 @@ bool measure_pages(const std::string& binary, int boards) {
   }
   std::printf("paged run, PAGEROWS 7: %d boards, %zu files, %.1f ms (spread %.1f%%)\n", boards,
               files, median(run_s) * 1e3, spread(run_s) * 100);
+  std::fflush(stdout);
+  // Back to back, each round makes its 2,858 new files while ext4 still passes over the inodes
+  // the rounds before it freed (it reuses none freed within the last minute), and while the
+  // previous round's old pages are still being freed. A nightly run meets a disk a day after
+  // the last one: so a few runs more, each after a minute without a run.
+  std::vector<double> rested_s;
+  for (int r = 0; r < kRestedRounds; ++r) {
+    ::sleep(kRestSeconds);
+    settle(dir);
+    Measure run = run_once(dir, {binary}, console);
+    if (run.status != 0) return false;
+    rested_s.push_back(run.seconds);
+  }
+  std::sort(rested_s.begin(), rested_s.end());
+  std::printf("paged run after %d s without a run, %d times: %.1f ms (%.1f to %.1f)\n",
+              kRestSeconds, kRestedRounds, median(rested_s) * 1e3, rested_s.front() * 1e3,
+              rested_s.back() * 1e3);
   std::fflush(stdout);
   fs::remove_all(dir);
   return true;
