@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <exception>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "common/failure.hpp"
 #include "platform/host_paths.hpp"
@@ -27,6 +27,8 @@ namespace {
 // its old files removed on this many threads.
 constexpr std::size_t kManyOutputs = 16;
 constexpr std::size_t kThreads = 8;
+// The name the system lists those threads by.
+constexpr const char* kCommitThreadName = "output commit";
 // New files of this many bytes together replace old files whose freeing is worth a process of its
 // own (the two screens of 100,000 boards, 42 MB, took 20 ms to free on a disk mounted with
 // discard, 15% of the run); smaller sets free theirs at once.
@@ -322,7 +324,8 @@ void remove_spare_names(const FileSystem& files, const Step& step) {
 
 // Calls work(i) for every i below `count`, on up to kThreads threads when `count` is at least
 // kManyOutputs, else on this one; returns when every call has returned. `work` must not throw.
-// A thread that cannot be started leaves its share to the others.
+// A thread that cannot be started leaves its share to the others. The threads take no signal,
+// as the run's other threads take none.
 template <typename Work>
 void on_threads(std::size_t count, Work&& work) {
   std::atomic<std::size_t> next{0};
@@ -331,9 +334,11 @@ void on_threads(std::size_t count, Work&& work) {
   };
   std::vector<std::thread> helpers;
   if (count >= kManyOutputs) {
-    try {
-      while (helpers.size() + 1 < kThreads) helpers.emplace_back(some);
-    } catch (const std::system_error&) {
+    helpers.reserve(kThreads - 1);
+    while (helpers.size() + 1 < kThreads) {
+      std::thread helper = start_thread_without_signals(kCommitThreadName, some);
+      if (!helper.joinable()) break;
+      helpers.push_back(std::move(helper));
     }
   }
   some();
@@ -666,12 +671,8 @@ void OutputSet::finish() {
   };
   std::exception_ptr naming;
   {
-    std::thread flusher;
-    try {
-      flusher = std::thread(flush_all);
-    } catch (const std::system_error&) {
-      flush_all();
-    }
+    std::thread flusher = start_thread_without_signals(kCommitThreadName, flush_all);
+    if (!flusher.joinable()) flush_all();
     try {
       name_temporaries();
     } catch (...) {
