@@ -62,12 +62,12 @@ bool LineReader::read_line(std::string& line) {
     end_ = 0;
     scan_ = 0;
     searched_ = 0;
-    line_number_ = 0;
+    line_number_ = lines_before_;
     // The mark is only ever the first three bytes of the file: look at them before any line.
     mark_size_ = 0;
-    while (end_ < kByteOrderMark.size() && fill()) {
+    while (!continues_ && end_ < kByteOrderMark.size() && fill()) {
     }
-    if (end_ >= kByteOrderMark.size() &&
+    if (!continues_ && end_ >= kByteOrderMark.size() &&
         std::string_view(buffer_.get(), kByteOrderMark.size()) == kByteOrderMark) {
       mark_size_ = kByteOrderMark.size();
       scan_ = mark_size_;

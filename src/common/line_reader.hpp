@@ -80,6 +80,22 @@ class LineReader {
   // Requires: `observer` outlives the reader; no observer was set before.
   void observe_rest(ByteObserver& observer);
 
+  // What a reader that takes the rest of the file over from this one starts with: the bytes read
+  // and not yet delivered as lines, the position in the source where reading goes on behind
+  // them, and the observer this reader hands each block it reads to (null when there is none,
+  // or when the source hands them on itself).
+  std::string_view unread() const { return std::string_view(buffer_.get() + scan_, end_ - scan_); }
+  std::int64_t read_position() const { return next_position_; }
+  ByteObserver* observer() const { return observer_; }
+
+  // Makes the source's first byte the start of line `lines_before` + 1 of a file whose start was
+  // read elsewhere: lines are numbered on from there, and no byte-order mark is looked for.
+  // Requires: no line was read yet.
+  void continue_after(std::int64_t lines_before) {
+    lines_before_ = lines_before;
+    continues_ = true;
+  }
+
  private:
   // Reads the next block behind what is buffered; returns false at the end of the file.
   bool fill();
@@ -98,6 +114,8 @@ class LineReader {
   std::size_t bytes_taken_ = 0;
   std::size_t mark_size_ = 0;  // the byte-order mark before the first line, until it is delivered
   std::int64_t line_number_ = 0;
+  std::int64_t lines_before_ = 0;  // lines of the file before the source's first byte
+  bool continues_ = false;         // the source begins inside a file (continue_after)
   enum class State {
     kNotStarted,  // the file's length is read by the first call
     kReading,

@@ -11,6 +11,7 @@
 #include "nodelist/ftsc_reader.hpp"
 #include "nodelist/internet_address.hpp"
 #include "nodelist/own_reader.hpp"
+#include "nodelist/piece_reading.hpp"
 #include "platform/gauge.hpp"
 #include "platform/read_ahead.hpp"
 
@@ -41,13 +42,16 @@ constexpr NodelistFormat kNodelistFormats[] = {
 
 // Reads the lines of the open nodelist `file` with `format`'s reader and appends a record for
 // each board it lists, but in the internet layout a board a caller cannot reach, which is counted
-// in `unreachable`. Returns how many entries the reading served.
+// in `unreachable`. A large list of a format that can be read in pieces is read in pieces behind
+// its first line, as `pieces` says. Returns how many entries the reading served.
 std::size_t read_with(const NodelistFormat& format, ByteSource& file, const ReaderContext& context,
-                      WorkFile& work, std::int64_t& unreachable) {
+                      WorkFile& work, std::int64_t& unreachable, const PieceReading& pieces) {
   const std::unique_ptr<FormatReader> reader = format.make_reader(context);
   Gauge gauge(context.console, reader->gauge_label());
   const std::int64_t file_total = file.length();
   const bool internet = context.settings.layout == Layout::kInternet;
+  const bool in_pieces = pieces.threads > 0 && file_total >= pieces.smallest_list &&
+                         reader->reader_for_piece() != nullptr;
   std::int64_t bytes_done = 0;
   // The list is read, and its check value computed, on a thread of its own while this one cuts
   // the lines: that took a fifth of the compilation's time.
@@ -56,31 +60,57 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
   std::string line;
   NodeRecord record;  // the one record buffer, filled afresh for every line
   std::int64_t lines_to_gauge = format.gauge.every_lines;
-  read_lines_of(context.name, lines, [&] {
-    while (lines.read_line(line)) {
-      if (lines.line_number() == 1) reader->first_line(line, lines);
-      bytes_done += static_cast<std::int64_t>(lines.bytes_taken());
-      // Counted down rather than divided: a division for every line of a list of megabytes
-      // costs more than the rest of the loop around the reader.
-      const bool gauge_due = --lines_to_gauge == 0;
-      if (gauge_due) lines_to_gauge = format.gauge.every_lines;
-      if (gauge_due && format.gauge.before_the_line) gauge.show(file_total, bytes_done);
-      switch (reader->read_line(line, record)) {
-        case LineKind::kBad:
-          report_control_error(format.bad_line, line);
-        case LineKind::kBoard:
-          if (internet && record.address_kind == AddressKind::kNone) {
-            ++unreachable;
-          } else {
-            work.append(record);
-          }
-          break;
-        case LineKind::kNoBoard:
-          break;
+  // Reads the lines of `from` in order, all of them or, with `first_only`, the first.
+  const auto read_in_order = [&](LineReader& from, bool first_only) {
+    read_lines_of(context.name, from, [&] {
+      while (from.read_line(line)) {
+        if (from.line_number() == 1) reader->first_line(line, from);
+        bytes_done += static_cast<std::int64_t>(from.bytes_taken());
+        // Counted down rather than divided: a division for every line of a list of megabytes
+        // costs more than the rest of the loop around the reader.
+        const bool gauge_due = --lines_to_gauge == 0;
+        if (gauge_due) lines_to_gauge = format.gauge.every_lines;
+        if (gauge_due && format.gauge.before_the_line) gauge.show(file_total, bytes_done);
+        switch (reader->read_line(line, record)) {
+          case LineKind::kBad:
+            report_control_error(format.bad_line, line);
+          case LineKind::kBoard:
+            if (internet && record.address_kind == AddressKind::kNone) {
+              ++unreachable;
+            } else {
+              work.append(record);
+            }
+            break;
+          case LineKind::kNoBoard:
+            break;
+        }
+        if (gauge_due && !format.gauge.before_the_line) gauge.show(file_total, bytes_done);
+        if (first_only) return;
       }
-      if (gauge_due && !format.gauge.before_the_line) gauge.show(file_total, bytes_done);
+    });
+  };
+  read_in_order(lines, in_pieces);
+  if (in_pieces && lines.line_number() == 1) {
+    const LineTarget target{work,
+                            gauge,
+                            file_total,
+                            format.gauge.every_lines,
+                            format.gauge.before_the_line,
+                            internet,
+                            unreachable};
+    PiecesRead read;
+    read_lines_of(context.name, lines,
+                  [&] { read = read_in_pieces(pieces, lines, ahead, *reader, target); });
+    if (read.rest) {
+      // Behind a line the pieces could not read, the lines are read in order, from the first
+      // line of its piece: the fault is raised there, as it would be without the pieces.
+      bytes_done = read.bytes;
+      lines_to_gauge = format.gauge.every_lines - read.lines % format.gauge.every_lines;
+      LineReader rest(*read.rest, kNodelistBlockSize);
+      rest.continue_after(read.lines);
+      read_in_order(rest, false);
     }
-  });
+  }
   ahead.finish();
   if (format.gauge.full_at_the_end) gauge.show(1, 1);
   reader->finish();
@@ -90,7 +120,7 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
 // Reads the nodelist of entry `i` and returns how many entries it served.
 std::size_t read_nodelist(const Settings& settings, std::size_t i,
                           const std::optional<CalendarDate>& run_date, Host& host, WorkFile& work,
-                          std::int64_t& unreachable) {
+                          std::int64_t& unreachable, const PieceReading& pieces) {
   const NodelistEntry& entry = settings.nodelist_entries[i];
   const std::string name = nodelist_name(entry);
   std::unique_ptr<InputFile> file = on_device(name, [&] { return host.files.open_input(name); });
@@ -100,7 +130,7 @@ std::size_t read_nodelist(const Settings& settings, std::size_t i,
   for (const NodelistFormat& format : kNodelistFormats) {
     if (format.entry_type != entry.entry_type) continue;
     return read_with(format, *file, ReaderContext{settings, i, run_date, host.console, name}, work,
-                     unreachable);
+                     unreachable, pieces);
   }
   return 1;
 }
@@ -116,13 +146,14 @@ void flush_for_report(WorkFile& work) {
 
 }  // namespace
 
-std::int64_t compile_nodelists(const Settings& settings, Host& host, WorkFile& work) {
+std::int64_t compile_nodelists(const Settings& settings, Host& host, WorkFile& work,
+                               const PieceReading& pieces) {
   std::size_t i = 0;
   std::int64_t unreachable = 0;
   const std::optional<CalendarDate> run_date = date_of_mm_dd_yyyy(host.clock.date());
   try {
     while (i < settings.nodelist_entry_count()) {
-      i += read_nodelist(settings, i, run_date, host, work, unreachable);
+      i += read_nodelist(settings, i, run_date, host, work, unreachable, pieces);
     }
   } catch (...) {
     flush_for_report(work);

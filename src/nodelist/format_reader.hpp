@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/calendar.hpp"
 #include "common/line_reader.hpp"
@@ -53,6 +56,25 @@ class FormatReader {
   // Called once the last line is read and the gauge drawn: what the format says of the file as a
   // whole. May throw as read_line's caller would for the file (a check value that fails).
   virtual void finish() {}
+
+  // A large list is read in pieces, each on a thread of its own (piece_reading.hpp), by a format
+  // whose lines depend on the lines before them only through a few lines that set where the
+  // lines behind them stand (the FTSC Zone, Region and Host lines). Such a format answers here
+  // with a reader that reads as this one does from the file's start, but takes no first line,
+  // states no check value and gives no warning; a format that reads its lines only in order
+  // answers null.
+  virtual std::unique_ptr<FormatReader> reader_for_piece() const { return nullptr; }
+
+  // Tells whether `line` is one that sets where the lines behind it stand.
+  virtual bool sets_position(std::string_view /*line*/) const { return false; }
+
+  // Leaves of `lines`, such lines in file order, those that a reader must read, in that order, to
+  // stand where all of them leave it.
+  virtual void keep_position_lines(std::vector<std::string>& /*lines*/) const {}
+
+  // Takes over what `piece_reader`, a reader_for_piece() of this one, found in the lines it read
+  // (which net selectors a line fell under).
+  virtual void take_findings(const FormatReader& /*piece_reader*/) {}
 };
 
 }  // namespace vale

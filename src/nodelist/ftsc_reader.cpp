@@ -117,6 +117,59 @@ class FtscReader : public FormatReader {
     return take(rest, record);
   }
 
+  std::unique_ptr<FormatReader> reader_for_piece() const override {
+    auto copy = std::make_unique<FtscReader>(*this);
+    copy->address_ = Address{};
+    copy->look_up_net();
+    copy->fell_under_.assign(selection_.size(), false);
+    copy->check_.reset();
+    copy->first_line_.clear();
+    copy->net_text_size_ = 0;
+    return copy;
+  }
+
+  bool sets_position(std::string_view line) const override {
+    return position_keyword(line) != PositionKeyword::kNone;
+  }
+
+  // Of a Zone line and what follows it, only the last Zone line counts; behind it, the last
+  // Region line (the region) and the last Region or Host line (the net).
+  void keep_position_lines(std::vector<std::string>& lines) const override {
+    std::size_t zone = lines.size();
+    std::size_t region = lines.size();
+    std::size_t net = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      switch (position_keyword(lines[i])) {
+        case PositionKeyword::kZone:
+          zone = i;
+          region = net = lines.size();
+          break;
+        case PositionKeyword::kRegion:
+          region = net = i;
+          break;
+        case PositionKeyword::kHost:
+          net = i;
+          break;
+        case PositionKeyword::kNone:
+          break;
+      }
+    }
+    std::vector<std::string> kept;
+    std::size_t last = lines.size();
+    for (std::size_t i : {zone, region, net}) {
+      if (i < lines.size() && i != last) kept.push_back(std::move(lines[i]));
+      if (i < lines.size()) last = i;
+    }
+    lines = std::move(kept);
+  }
+
+  void take_findings(const FormatReader& piece_reader) override {
+    const auto& piece = static_cast<const FtscReader&>(piece_reader);
+    for (std::size_t i = 0; i < fell_under_.size(); ++i) {
+      if (piece.fell_under_[i]) fell_under_[i] = true;
+    }
+  }
+
   // The check value, then the warnings: a list that is old, and each entry of the group under
   // whose net selector no line fell.
   void finish() override {
@@ -138,6 +191,22 @@ class FtscReader : public FormatReader {
   }
 
  private:
+  enum class PositionKeyword { kNone, kZone, kRegion, kHost };
+
+  // Which of the lines that set the net `line` is, as read_line reads it: none for a comment, a
+  // line with the end-of-file marker, a node line or one without the comma behind its keyword.
+  static PositionKeyword position_keyword(std::string_view line) {
+    if (line.empty() || line.front() == ';' || line.front() == ',') return PositionKeyword::kNone;
+    if (line.find('\x1a') != std::string_view::npos) return PositionKeyword::kNone;
+    std::string_view keyword;
+    if (!cut_field(line, keyword)) return PositionKeyword::kNone;
+    const std::string upper = to_upper(keyword);
+    if (upper == "ZONE") return PositionKeyword::kZone;
+    if (upper == "REGION") return PositionKeyword::kRegion;
+    if (upper == "HOST") return PositionKeyword::kHost;
+    return PositionKeyword::kNone;
+  }
+
   // Zone, Region and Host lines share one net counter: each starts a new net, numbered by its
   // own number, and is itself node 0 of it.
   void apply_keyword(const std::string& keyword) {

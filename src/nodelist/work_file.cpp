@@ -22,12 +22,29 @@ WorkFile::~WorkFile() {
   }
 }
 
+void WorkFile::encode(const NodeRecord& record, std::size_t record_size, char* out) {
+  encode_record(record, out);
+  if (record_size == kLongRecordSize) encode_address(record, out);
+}
+
 void WorkFile::append(const NodeRecord& record) {
   std::size_t at = pending_.size();
   pending_.resize(at + record_size_);
-  encode_record(record, pending_.data() + at);
-  if (record_size_ == kLongRecordSize) encode_address(record, pending_.data() + at);
+  encode(record, record_size_, pending_.data() + at);
   appended();
+}
+
+void WorkFile::append_records(const char* bytes, std::size_t count) {
+  while (count > 0) {
+    // appended() writes the records out behind the one that leaves no room for another.
+    const std::size_t room = (kWorkFileWriteBytes - pending_.size()) / record_size_;
+    const std::size_t taken = std::min(count, room);
+    pending_.append(bytes, taken * record_size_);
+    record_count_ += static_cast<std::int64_t>(taken);
+    bytes += taken * record_size_;
+    count -= taken;
+    if (taken == room) flush();
+  }
 }
 
 void WorkFile::append_bytes(const char* bytes) {

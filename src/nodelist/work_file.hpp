@@ -38,6 +38,12 @@ class WorkFile {
   // Appends the record held in the record_size() bytes at `bytes` as record number
   // record_count() + 1.
   void append_bytes(const char* bytes);
+  // Appends the `count` records held one behind the other at `bytes`, each record_size() bytes,
+  // as appending them one by one would: they reach the disk at the same records.
+  void append_records(const char* bytes, std::size_t count);
+  // Writes `record` as the record_size() bytes a record of this file holds to `out`, as append
+  // would store it.
+  static void encode(const NodeRecord& record, std::size_t record_size, char* out);
   // Replaces `record` with record n, reusing its storage. Requires: 1 <= n <= record_count().
   void read(std::int64_t n, NodeRecord& record);
   // Returns the record_size() bytes of record n, valid until the next call on this file. A pass
