@@ -91,13 +91,9 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
   };
   read_in_order(lines, in_pieces);
   if (in_pieces && lines.line_number() == 1) {
-    const LineTarget target{work,
-                            gauge,
-                            file_total,
-                            format.gauge.every_lines,
-                            format.gauge.before_the_line,
-                            internet,
-                            unreachable};
+    const LineTarget target{
+        work,     gauge,      file_total, format.gauge.every_lines, format.gauge.before_the_line,
+        internet, unreachable};
     PiecesRead read;
     read_lines_of(context.name, lines,
                   [&] { read = read_in_pieces(pieces, lines, ahead, *reader, target); });

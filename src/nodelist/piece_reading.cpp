@@ -37,8 +37,8 @@ class RestOfList : public ByteSource {
   std::size_t read_at(std::int64_t position, char* buffer, std::size_t count) override {
     const auto held = static_cast<std::int64_t>(held_.size());
     if (position < held) {
-      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
-          static_cast<std::int64_t>(count), held - position));
+      const auto n = static_cast<std::size_t>(
+          std::min<std::int64_t>(static_cast<std::int64_t>(count), held - position));
       std::memcpy(buffer, held_.data() + position, n);
       return n;
     }
@@ -141,32 +141,34 @@ void read_piece(const std::string& batch, const FormatReader& reader, const Line
     NodeRecord record;
     for (const std::string& position : piece.start) piece.reader->read_line(position, record);
     std::int64_t number = piece.first_line;
-    const bool whole = for_each_line(batch, piece.begin, piece.end, [&](std::string_view text,
-                                                                        std::size_t next) {
-      const bool gauge_due = number % target.every_lines == 0;
-      ++number;
-      const std::int64_t taken = piece.offset + static_cast<std::int64_t>(next - piece.begin);
-      if (gauge_due && target.before_the_line) piece.gauge_points.emplace_back(taken, piece.record_count);
-      line.assign(text);
-      switch (piece.reader->read_line(line, record)) {
-        case LineKind::kBad:
-          return false;
-        case LineKind::kBoard:
-          if (target.internet && record.address_kind == AddressKind::kNone) {
-            ++piece.unreachable;
-          } else {
-            piece.records.resize(piece.records.size() + record_size);
-            WorkFile::encode(record, record_size,
-                             piece.records.data() + piece.records.size() - record_size);
-            ++piece.record_count;
+    const bool whole =
+        for_each_line(batch, piece.begin, piece.end, [&](std::string_view text, std::size_t next) {
+          const bool gauge_due = number % target.every_lines == 0;
+          ++number;
+          const std::int64_t taken = piece.offset + static_cast<std::int64_t>(next - piece.begin);
+          if (gauge_due && target.before_the_line)
+            piece.gauge_points.emplace_back(taken, piece.record_count);
+          line.assign(text);
+          switch (piece.reader->read_line(line, record)) {
+            case LineKind::kBad:
+              return false;
+            case LineKind::kBoard:
+              if (target.internet && record.address_kind == AddressKind::kNone) {
+                ++piece.unreachable;
+              } else {
+                piece.records.resize(piece.records.size() + record_size);
+                WorkFile::encode(record, record_size,
+                                 piece.records.data() + piece.records.size() - record_size);
+                ++piece.record_count;
+              }
+              break;
+            case LineKind::kNoBoard:
+              break;
           }
-          break;
-        case LineKind::kNoBoard:
-          break;
-      }
-      if (gauge_due && !target.before_the_line) piece.gauge_points.emplace_back(taken, piece.record_count);
-      return true;
-    });
+          if (gauge_due && !target.before_the_line)
+            piece.gauge_points.emplace_back(taken, piece.record_count);
+          return true;
+        });
     if (!whole) piece.stopped = true;
   } catch (...) {
     // Read again in order, the line raises its fault where the reading in order raises it.
@@ -217,8 +219,8 @@ void cut_pieces(const std::string& batch, std::size_t size, std::size_t count,
 
 // Bytes of the list read as a line reader reads them, and the pieces cut of their whole lines.
 struct Batch {
-  std::string bytes;      // whole lines, then the start of a line the next batch completes
-  std::size_t whole = 0;  // the bytes of the whole lines
+  std::string bytes;        // whole lines, then the start of a line the next batch completes
+  std::size_t whole = 0;    // the bytes of the whole lines
   std::int64_t offset = 0;  // of its first byte in the list
   std::int64_t first_line = 0;
   std::vector<std::string> start;  // the lines that put a reader where the batch begins
@@ -249,6 +251,11 @@ class ListInPieces {
     first.offset = position_ - static_cast<std::int64_t>(first.bytes.size());
     first.first_line = lines.line_number() + 1;
   }
+
+  // A failure on the way out (a record that cannot be written) leaves no thread in a piece.
+  ~ListInPieces() { pool_.wait(); }
+  ListInPieces(const ListInPieces&) = delete;
+  ListInPieces& operator=(const ListInPieces&) = delete;
 
   // While the threads read the pieces of one batch, this thread hands on those of the batch
   // before it and reads the next.
@@ -376,15 +383,15 @@ class ListInPieces {
 
   // The list from line `line` on, at `offset`, read in order: `held` bytes of it read already,
   // the reader put where `start` leaves it.
-  PiecesRead in_order(const std::vector<std::string>& start, std::int64_t line,
-                      std::int64_t offset, std::string held) {
+  PiecesRead in_order(const std::vector<std::string>& start, std::int64_t line, std::int64_t offset,
+                      std::string held) {
     NodeRecord record;
     for (const std::string& text : start) reader_.read_line(text, record);
     PiecesRead read;
     read.lines = line - 1;
     read.bytes = offset;
-    read.rest = std::make_unique<RestOfList>(std::move(held), source_, position_, at_end_,
-                                             failure_, observer_);
+    read.rest = std::make_unique<RestOfList>(std::move(held), source_, position_, at_end_, failure_,
+                                             observer_);
     return read;
   }
 

@@ -37,7 +37,7 @@ PieceReading machine_piece_reading();
 struct LineTarget {
   WorkFile& work;  // where each board's record is appended
   Gauge& gauge;
-  std::int64_t file_total;  // the list's length, as the gauge is drawn against
+  std::int64_t file_total;   // the list's length, as the gauge is drawn against
   std::int64_t every_lines;  // the gauge is drawn at every line whose number this divides
   bool before_the_line;      // drawn before the line's record is appended, else behind it
   bool internet;  // the internet layout: a board no caller can reach is counted, not appended

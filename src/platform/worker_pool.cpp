@@ -43,7 +43,8 @@ void WorkerPool::take_tasks(std::unique_lock<std::mutex>& lock) {
 
 void WorkerPool::serve() noexcept {
   std::unique_lock lock(mutex_);
-  std::size_t seen = job_number_;
+  // Not the job number of now: a thread that starts late still takes the job started before it.
+  std::size_t seen = 0;
   for (;;) {
     job_.wait(lock, [&] { return stopping_ || job_number_ != seen; });
     if (stopping_) return;

@@ -410,3 +410,38 @@ TEST(LineReaderTest, FaultsRaisedWhileReadingArePlacedAtTheLineReadLast) {
 
 }  // namespace
 }  // namespace vale
+
+namespace vale {
+namespace {
+
+// A reader that takes over inside a file numbers its lines on and takes three bytes like a
+// byte-order mark's for the bytes of its first line.
+TEST(LineReaderTest, ContinuesAfterTheLinesReadElsewhere) {
+  testing::StringSource source("\xEF\xBB\xBFthird\r\nfourth\n");
+  LineReader reader(source, 4);
+  reader.continue_after(2);
+  std::string line;
+  ASSERT_TRUE(reader.read_line(line));
+  EXPECT_EQ(line, "\xEF\xBB\xBFthird");
+  EXPECT_EQ(reader.line_number(), 3);
+  EXPECT_EQ(reader.bytes_taken(), 10u);
+  ASSERT_TRUE(reader.read_line(line));
+  EXPECT_EQ(line, "fourth");
+  EXPECT_EQ(reader.line_number(), 4);
+  EXPECT_FALSE(reader.read_line(line));
+}
+
+// What a reader that takes over is handed: the bytes read and not delivered, and where reading
+// goes on.
+TEST(LineReaderTest, TellsWhatItReadAndDidNotDeliver) {
+  testing::StringSource source("one\r\ntwo\r\nthree\r\n");
+  LineReader reader(source, 8);
+  std::string line;
+  ASSERT_TRUE(reader.read_line(line));
+  EXPECT_EQ(reader.unread(), "two");
+  EXPECT_EQ(reader.read_position(), 8);
+  EXPECT_EQ(reader.observer(), nullptr);
+}
+
+}  // namespace
+}  // namespace vale

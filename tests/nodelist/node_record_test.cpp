@@ -97,6 +97,33 @@ TEST(WorkFileTest, RecordsLieAtSeventyTwoByteStepsFromOne) {
   EXPECT_EQ(bytes.substr(72 * 29999, 72), encoded(read_back(work, 30000)));
 }
 
+// Records appended many at a time reach the disk at the same records as appended one by one:
+// a disk that fails fails at the same record.
+TEST(WorkFileTest, RecordsAppendedTogetherReachTheDiskAsOneByOne) {
+  ScratchDir dir;
+  FileSystem files(dir.path(), dir.path());
+  WorkFile together(files, kWorkFileName);
+  WorkFile one_by_one(files, kSecondWorkFileName);
+  const std::size_t kRecords = 3 * kWorkFileWriteBytes / kRecordSize + 17;
+  std::string bytes;
+  for (std::size_t i = 0; i < kRecords; ++i) {
+    bytes += encoded(board("Board " + std::to_string(i), "1:1/" + std::to_string(i)));
+  }
+  std::size_t at = 0;
+  for (std::size_t count : {1, 3640, 1, 1, 7000, 2, 3641, 0, 100000}) {
+    count = std::min(count, kRecords - at);
+    together.append_records(bytes.data() + at * kRecordSize, count);
+    for (std::size_t i = 0; i < count; ++i) {
+      one_by_one.append_bytes(bytes.data() + (at + i) * kRecordSize);
+    }
+    at += count;
+    EXPECT_EQ(dir.read(kWorkFileName).size(), dir.read(kSecondWorkFileName).size()) << at;
+    EXPECT_EQ(together.record_count(), static_cast<std::int64_t>(at));
+  }
+  together.flush();
+  EXPECT_EQ(dir.read(kWorkFileName), bytes);
+}
+
 // A look back at an earlier record, while the file is read in order: from the records read
 // ahead, from those not yet written out, or from the file itself.
 TEST(WorkFileTest, ReadAsideFindsEveryRecordWhereverItIs) {
