@@ -94,9 +94,13 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
     const LineTarget target{
         work,     gauge,      file_total, format.gauge.every_lines, format.gauge.before_the_line,
         internet, unreachable};
+    // The first line may set where the lines behind it stand (a list may begin with its Zone).
+    std::vector<std::string> position_lines;
+    if (reader->sets_position(line)) position_lines.push_back(line);
     PiecesRead read;
-    read_lines_of(context.name, lines,
-                  [&] { read = read_in_pieces(pieces, lines, ahead, *reader, target); });
+    read_lines_of(context.name, lines, [&] {
+      read = read_in_pieces(pieces, lines, std::move(position_lines), ahead, *reader, target);
+    });
     if (read.rest) {
       // Behind a line the pieces could not read, the lines are read in order, from the first
       // line of its piece: the fault is raised there, as it would be without the pieces.

@@ -231,8 +231,9 @@ struct Batch {
 // The list read on, batch by batch, from where a line reader left it.
 class ListInPieces {
  public:
-  ListInPieces(const PieceReading& how, const LineReader& lines, ByteSource& source,
-               FormatReader& reader, const LineTarget& target)
+  ListInPieces(const PieceReading& how, const LineReader& lines,
+               std::vector<std::string> position_lines, ByteSource& source, FormatReader& reader,
+               const LineTarget& target)
       : source_(source),
         reader_(reader),
         model_(reader.reader_for_piece()),
@@ -250,6 +251,8 @@ class ListInPieces {
     first.bytes.assign(lines.unread());
     first.offset = position_ - static_cast<std::int64_t>(first.bytes.size());
     first.first_line = lines.line_number() + 1;
+    model_->keep_position_lines(position_lines);
+    first.start = std::move(position_lines);
   }
 
   // A failure on the way out (a record that cannot be written) leaves no thread in a piece.
@@ -302,11 +305,16 @@ class ListInPieces {
   // whole is then the bytes up to its last line end, or all of them at the end of the list.
   void fill(Batch& batch) {
     std::string& bytes = batch.bytes;
+    // The first batches are smaller, an eighth, a quarter, a half: nothing else runs while the
+    // first is read and cut.
+    const std::size_t aim = batches_read_ >= 3
+                                ? batch_bytes_
+                                : std::max<std::size_t>(1, batch_bytes_ >> (3 - batches_read_));
+    ++batches_read_;
     bytes.reserve(batch_bytes_ + kNodelistBlockSize + kMaxLineLength + 1);
     while (!at_end_ && !failure_ &&
-           (bytes.size() < batch_bytes_ ||
-            (bytes.size() <= kMaxLineLength + 1 &&
-             std::memchr(bytes.data(), '\n', bytes.size()) == nullptr))) {
+           (bytes.size() < aim || (bytes.size() <= kMaxLineLength + 1 &&
+                                   std::memchr(bytes.data(), '\n', bytes.size()) == nullptr))) {
       const auto want = static_cast<std::size_t>(std::min<std::int64_t>(
           static_cast<std::int64_t>(kNodelistBlockSize), length_ - position_));
       const std::size_t old = bytes.size();
@@ -402,6 +410,7 @@ class ListInPieces {
   const LineTarget& target_;
   const std::size_t record_size_;
   const std::size_t batch_bytes_;
+  std::size_t batches_read_ = 0;
   ByteObserver* const observer_;
   const std::int64_t length_;
   std::int64_t position_;  // where the next read from the list begins
@@ -420,9 +429,10 @@ PieceReading machine_piece_reading() {
   return how;
 }
 
-PiecesRead read_in_pieces(const PieceReading& how, const LineReader& lines, ByteSource& source,
+PiecesRead read_in_pieces(const PieceReading& how, const LineReader& lines,
+                          std::vector<std::string> position_lines, ByteSource& source,
                           FormatReader& reader, const LineTarget& target) {
-  return ListInPieces(how, lines, source, reader, target).read();
+  return ListInPieces(how, lines, std::move(position_lines), source, reader, target).read();
 }
 
 }  // namespace vale

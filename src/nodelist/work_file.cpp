@@ -38,6 +38,18 @@ void WorkFile::append_records(const char* bytes, std::size_t count) {
   while (count > 0) {
     // appended() writes the records out behind the one that leaves no room for another.
     const std::size_t room = (kWorkFileWriteBytes - pending_.size()) / record_size_;
+    if (pending_.empty() && count >= room) {
+      // A whole write's worth is written from where it lies, as the buffer would have written it.
+      on_device(name_, [&] {
+        file_->write_at(flushed_count_ * static_cast<std::int64_t>(record_size_), bytes,
+                        room * record_size_);
+      });
+      record_count_ += static_cast<std::int64_t>(room);
+      flushed_count_ = record_count_;
+      bytes += room * record_size_;
+      count -= room;
+      continue;
+    }
     const std::size_t taken = std::min(count, room);
     pending_.append(bytes, taken * record_size_);
     record_count_ += static_cast<std::int64_t>(taken);

@@ -189,6 +189,8 @@ std::vector<Case> cases() {
   std::vector<Case> all = {
       {"every kind of line", list, kSelectors, ""},
       {"read whole", list, {"*"}, ""},
+      // The first line, read before the pieces, is the first Zone line.
+      {"Zone line first", list.substr(list.find("Zone,1")), {"1:1", "1:100", "2:*"}, ""},
       // A Zone line ends the region the lines before it stood in.
       {"regions", list, {"2:11/*", "1:11/*", "2:21/*"}, ""},
       {"filters", list, kSelectors, "NOHOST NOHUB NOPVT NOMO HSTMEANSMNP"},
