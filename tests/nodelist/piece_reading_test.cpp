@@ -190,7 +190,7 @@ std::vector<Case> cases() {
       {"every kind of line", list, kSelectors, ""},
       {"read whole", list, {"*"}, ""},
       // The first line, read before the pieces, is the first Zone line.
-      {"Zone line first", list.substr(list.find("Zone,1")), {"1:1", "1:100", "2:*"}, ""},
+      {"Zone line first", list.substr(list.find("ZONE,2")), {"1:1", "2:400", "2:21/*"}, ""},
       // A Zone line ends the region the lines before it stood in.
       {"regions", list, {"2:11/*", "1:11/*", "2:21/*"}, ""},
       {"filters", list, kSelectors, "NOHOST NOHUB NOPVT NOMO HSTMEANSMNP"},
