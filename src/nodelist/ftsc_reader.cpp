@@ -75,6 +75,17 @@ class FtscReader : public FormatReader {
     look_up_net();
   }
 
+  // A reader of a piece of the file: the group and selection of `whole`, at the file's start.
+  struct ForPiece {};
+  FtscReader(const FtscReader& whole, ForPiece)
+      : context_(whole.context_),
+        settings_(whole.settings_),
+        group_size_(whole.group_size_),
+        selection_(whole.selection_) {
+    fell_under_.assign(selection_.size(), false);
+    look_up_net();
+  }
+
   std::size_t entries_served() const override { return group_size_; }
 
   std::string gauge_label() const override {
@@ -117,15 +128,10 @@ class FtscReader : public FormatReader {
     return take(rest, record);
   }
 
+  // The check value is the whole file's, taken on the thread that reads the file: a piece's
+  // reader has none.
   std::unique_ptr<FormatReader> reader_for_piece() const override {
-    auto copy = std::make_unique<FtscReader>(*this);
-    copy->address_ = Address{};
-    copy->look_up_net();
-    copy->fell_under_.assign(selection_.size(), false);
-    copy->check_.reset();
-    copy->first_line_.clear();
-    copy->net_text_size_ = 0;
-    return copy;
+    return std::unique_ptr<FormatReader>(new FtscReader(*this, ForPiece{}));
   }
 
   bool sets_position(std::string_view line) const override {
