@@ -102,6 +102,12 @@ const char* WorkFile::record_bytes(std::int64_t n) {
   return cache_.data() + static_cast<std::size_t>(n - cache_first_) * record_size_;
 }
 
+const char* WorkFile::records_from(std::int64_t n, std::size_t& count) {
+  const char* bytes = record_bytes(n);
+  count = cache_.size() / record_size_ - static_cast<std::size_t>(n - cache_first_);
+  return bytes;
+}
+
 void WorkFile::read_aside(std::int64_t n, NodeRecord& record) {
   const auto size = static_cast<std::int64_t>(record_size_);
   const char* bytes = nullptr;

@@ -50,6 +50,10 @@ class WorkFile {
   // that looks at one field and copies the records it keeps needs no decoded record.
   // Requires: 1 <= n <= record_count().
   const char* record_bytes(std::int64_t n);
+  // Returns record_bytes(n) and, in `count`, how many records from n on lie behind it in the
+  // same bytes (those read ahead with it), valid until the next call on this file.
+  // Requires: 1 <= n <= record_count().
+  const char* records_from(std::int64_t n, std::size_t& count);
   // Replaces `record` with record n as read() does, but leaves the records read ahead where they
   // are: a look back at an earlier record while the file is read in order costs one record's read.
   // Requires: 1 <= n <= record_count().

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -13,9 +14,13 @@ namespace vale {
 
 namespace {
 
-volatile sig_atomic_t g_noted = 0;
-volatile sig_atomic_t g_settled = 0;
-volatile sig_atomic_t g_coloured_fd = -1;
+// Set by the handler on the run's thread, read by the threads that read and write for it (a
+// nodelist's reader looks for a noted signal before each read): atomics that take no lock, so
+// that the handler may set them.
+std::atomic<int> g_noted = 0;
+std::atomic<int> g_settled = 0;
+std::atomic<int> g_coloured_fd = -1;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -29,18 +34,22 @@ void set_action(int signal, void (*handler)(int)) {
 }
 
 void on_ending_signal(int signal) {
+  // The call the signal came in may be about to read errno.
+  const int saved_errno = errno;
   if (g_noted != 0 && g_settled == 0) {
     // The run has not reached a read or write since the first signal: end now, with the
     // terminal's colour reset as on every other end.
     if (g_coloured_fd >= 0) {
       constexpr char kReset[] = "\x1b[0m";
-      [[maybe_unused]] ssize_t n = ::write(g_coloured_fd, kReset, sizeof kReset - 1);
+      [[maybe_unused]] ssize_t n = ::write(g_coloured_fd.load(), kReset, sizeof kReset - 1);
     }
     set_action(signal, SIG_DFL);
     ::raise(signal);
+    errno = saved_errno;
     return;
   }
   if (g_noted == 0) g_noted = signal;
+  errno = saved_errno;
 }
 
 }  // namespace

@@ -101,6 +101,35 @@ TEST(ExclusionFilterTest, RemovesRecordsWhoseTrimmedNodeNumberIsListed) {
   }
 }
 
+// A long list is looked at on several threads, a read-ahead's worth of records at a time: the
+// records kept, their order and the warnings are as for a short one.
+TEST(ExclusionFilterTest, ALongListKeepsTheSameRecordsInOrder) {
+  testing::NodelistRun run;
+  constexpr int kBoards = 40000;  // more than the filter's threads start at, three read-aheads
+  const int per_read = static_cast<int>(kWorkFileReadBytes / kRecordSize);
+  for (int i = 1; i <= kBoards; ++i) {
+    // Board 7 is listed again in the last read-ahead.
+    const int node = i == kBoards - 2 ? 7 : i;
+    run.work.append(board("1:1/" + std::to_string(node), std::to_string(1000 + i)));
+  }
+  // Every third board, and those at the edges of the read-aheads.
+  std::set<int> excluded = {1, 7, per_read, per_read + 1, 2 * per_read + 3, kBoards};
+  for (int i = 3; i < kBoards; i += 3) excluded.insert(i);
+  for (int node : excluded) run.settings.exclude_list.push_back("1:1/" + std::to_string(node));
+  run.settings.exclude_list.push_back("1:1/7");
+  run.settings.exclude_list.push_back("1:1/99999");
+  exclusion_filter(run.settings, run.host, run.work);
+  Records expected;
+  for (int i = 1; i <= kBoards; ++i) {
+    if (excluded.count(i) == 0 && i != kBoards - 2) expected.push_back("1:1/" + std::to_string(i));
+  }
+  Records kept;
+  for (const std::string& r : run.records()) kept.push_back(r.substr(0, r.find('|')));
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(run.console.events, (Records{"\n", "Filtering out excluded nodes...", "\n",
+                                         "Warning: EXCLUDE 1:1/99999 matches no board."}));
+}
+
 TEST_F(FiltersTest, ExclusionKeepsRecordsByteForByte) {
   NodeRecord odd = board(" 1:106/7 ", " 555-0007 ", " Blank Edges ");
   odd.hst = kOffered;
