@@ -54,12 +54,8 @@ void WorkerPool::serve() noexcept {
 }
 
 void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task) {
+  start(count, task);
   std::unique_lock lock(mutex_);
-  task_ = &task;
-  count_ = count;
-  next_ = 0;
-  ++job_number_;
-  if (!threads_.empty()) job_.notify_all();
   take_tasks(lock);
   done_.wait(lock, [&] { return next_ >= count_ && running_ == 0; });
 }
