@@ -45,29 +45,41 @@ void duplicate_filter(Host& host, WorkFile& work, Layout layout) {
   // The numbers already kept are remembered, so each record is read once. No more numbers can be
   // kept than there are records, so the set is made that size at once.
   PhoneSet kept_phones(static_cast<std::size_t>(work.record_count()));
-  // Records are looked at and copied as their bytes; none is decoded. The set takes its numbers a
-  // group at a time (faster than one by one), so a group's records are held until it answers.
+  // Records are looked at and copied as their bytes, where they were read ahead; none is
+  // decoded. The set takes its numbers a group at a time (faster than one by one).
   constexpr std::size_t kGroup = PhoneSet::kMaxGroup;
   const std::size_t size = work.record_size();
-  std::vector<char> records(kGroup * size);
   std::array<std::string_view, kGroup> numbers;
   std::array<bool, kGroup> added{};
   std::array<bool, kGroup> listed{};
-  for (std::int64_t first = 1; first <= work.record_count(); first += kGroup) {
-    const auto count =
-        static_cast<std::size_t>(std::min<std::int64_t>(kGroup, work.record_count() - first + 1));
-    std::size_t numbered = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      char* record = records.data() + i * size;
-      std::memcpy(record, work.record_bytes(first + static_cast<std::int64_t>(i)), size);
-      const std::string_view phone = trimmed(record_field(record, kPhoneOffset, kPhoneWidth));
-      listed[i] = names_a_number(phone);
-      if (listed[i]) numbers[numbered++] = phone;
+  std::vector<char> keep;
+  for (std::int64_t first = 1; first <= work.record_count();) {
+    std::size_t ahead = 0;
+    const char* records = work.records_from(first, ahead);
+    keep.assign(ahead, 0);
+    for (std::size_t group = 0; group < ahead; group += kGroup) {
+      const std::size_t count = std::min(kGroup, ahead - group);
+      std::size_t numbered = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const char* record = records + (group + i) * size;
+        const std::string_view phone = trimmed(record_field(record, kPhoneOffset, kPhoneWidth));
+        listed[i] = names_a_number(phone);
+        if (listed[i]) numbers[numbered++] = phone;
+      }
+      kept_phones.insert_group(std::span(numbers.data(), numbered), added);
+      for (std::size_t i = 0, k = 0; i < count; ++i) {
+        keep[group + i] = !listed[i] || added[k++] ? 1 : 0;
+      }
     }
-    kept_phones.insert_group(std::span(numbers.data(), numbered), added);
-    for (std::size_t i = 0, k = 0; i < count; ++i) {
-      if (!listed[i] || added[k++]) kept.append_bytes(records.data() + i * size);
+    // The records kept go out in runs, as appending them one by one would write them.
+    for (std::size_t i = 0; i < ahead;) {
+      std::size_t end = i;
+      while (end < ahead && keep[end] != 0) ++end;
+      kept.append_records(records + i * size, end - i);
+      i = end;
+      while (i < ahead && keep[i] == 0) ++i;
     }
+    first += static_cast<std::int64_t>(ahead);
   }
   work.replace_with(kept);
 }

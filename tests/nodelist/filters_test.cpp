@@ -203,6 +203,28 @@ TEST(DuplicateFilterTest, ManyRecordsKeepTheFirstOfEachNumber) {
   EXPECT_EQ(run.work.record_count(), static_cast<std::int64_t>(expected.size() / kRecordSize));
 }
 
+// A list longer than a read-ahead: the first record of each number is kept across the edges of
+// the records read ahead at a time, and those kept are written out as they were.
+TEST(DuplicateFilterTest, ALongListKeepsTheFirstOfEachNumberAcrossItsReadAheads) {
+  testing::NodelistRun run;
+  std::set<std::string> seen;
+  std::string expected;
+  char bytes[kRecordSize];
+  for (int i = 0; i < 40000; ++i) {
+    const std::string phone = i % 7 == 0 ? "Unpublished-" : "555-" + std::to_string(i * i % 9973);
+    const NodeRecord record = board("1:1/" + std::to_string(i), phone);
+    run.work.append(record);
+    if (!names_a_number(phone) || seen.insert(phone).second) {
+      WorkFile::encode(record, kRecordSize, bytes);
+      expected.append(bytes, kRecordSize);
+    }
+  }
+  duplicate_filter(run.host, run.work);
+  EXPECT_EQ(run.work.record_count(), static_cast<std::int64_t>(expected.size() / kRecordSize));
+  run.work.flush();
+  EXPECT_EQ(run.dir.read(kWorkFileName), expected);
+}
+
 TEST(DuplicateFilterTest, ANumberNeedsADigitOneToNine) {
   struct Case {
     std::string_view phone;
