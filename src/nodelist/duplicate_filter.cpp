@@ -71,14 +71,7 @@ void duplicate_filter(Host& host, WorkFile& work, Layout layout) {
         keep[group + i] = !listed[i] || added[k++] ? 1 : 0;
       }
     }
-    // The records kept go out in runs, as appending them one by one would write them.
-    for (std::size_t i = 0; i < ahead;) {
-      std::size_t end = i;
-      while (end < ahead && keep[end] != 0) ++end;
-      kept.append_records(records + i * size, end - i);
-      i = end;
-      while (i < ahead && keep[i] == 0) ++i;
-    }
+    kept.append_kept(records, keep);
     first += static_cast<std::int64_t>(ahead);
   }
   work.replace_with(kept);

@@ -53,13 +53,7 @@ void exclusion_filter(const Settings& settings, Host& host, WorkFile& work) {
         found[task][match->second] = 1;
       }
     });
-    for (std::size_t i = 0; i < count;) {
-      std::size_t end = i;
-      while (end < count && keep[end] != 0) ++end;
-      kept.append_records(records + i * size, end - i);
-      i = end;
-      while (i < count && keep[i] == 0) ++i;
-    }
+    kept.append_kept(records, keep);
     n += static_cast<std::int64_t>(count);
   }
   for (const std::vector<char>& task_found : found) {

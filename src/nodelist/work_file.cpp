@@ -59,6 +59,16 @@ void WorkFile::append_records(const char* bytes, std::size_t count) {
   }
 }
 
+void WorkFile::append_kept(const char* bytes, const std::vector<char>& keep) {
+  for (std::size_t i = 0; i < keep.size();) {
+    std::size_t end = i;
+    while (end < keep.size() && keep[end] != 0) ++end;
+    append_records(bytes + i * record_size_, end - i);
+    i = end;
+    while (i < keep.size() && keep[i] == 0) ++i;
+  }
+}
+
 void WorkFile::append_bytes(const char* bytes) {
   pending_.append(bytes, record_size_);
   appended();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nodelist/node_record.hpp"
 #include "platform/file_system.hpp"
@@ -41,6 +42,9 @@ class WorkFile {
   // Appends the `count` records held one behind the other at `bytes`, each record_size() bytes,
   // as appending them one by one would: they reach the disk at the same records.
   void append_records(const char* bytes, std::size_t count);
+  // Appends, of the keep.size() records held one behind the other at `bytes`, those whose mark in
+  // `keep` is not 0, in order, as append_records would each run of them.
+  void append_kept(const char* bytes, const std::vector<char>& keep);
   // Writes `record` as the record_size() bytes a record of this file holds to `out`, as append
   // would store it.
   static void encode(const NodeRecord& record, std::size_t record_size, char* out);
