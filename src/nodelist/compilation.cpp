@@ -50,8 +50,12 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
   Gauge gauge(context.console, reader->gauge_label());
   const std::int64_t file_total = file.length();
   const bool internet = context.settings.layout == Layout::kInternet;
-  const bool in_pieces = pieces.threads > 0 && file_total >= pieces.smallest_list &&
-                         reader->reader_for_piece() != nullptr;
+  // The reader the pieces' readers are copies of; null when the list is read in order.
+  std::unique_ptr<FormatReader> piece_model;
+  if (pieces.threads > 0 && file_total >= pieces.smallest_list) {
+    piece_model = reader->reader_for_piece();
+  }
+  const bool in_pieces = piece_model != nullptr;
   std::int64_t bytes_done = 0;
   // The list is read, and its check value computed, on a thread of its own while this one cuts
   // the lines: that took a fifth of the compilation's time.
@@ -99,7 +103,8 @@ std::size_t read_with(const NodelistFormat& format, ByteSource& file, const Read
     if (reader->sets_position(line)) position_lines.push_back(line);
     PiecesRead read;
     read_lines_of(context.name, lines, [&] {
-      read = read_in_pieces(pieces, lines, std::move(position_lines), ahead, *reader, target);
+      read = read_in_pieces(pieces, lines, std::move(position_lines), ahead, *reader,
+                            std::move(piece_model), target);
     });
     if (read.rest) {
       // Behind a line the pieces could not read, the lines are read in order, from the first

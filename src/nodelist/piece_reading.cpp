@@ -233,10 +233,10 @@ class ListInPieces {
  public:
   ListInPieces(const PieceReading& how, const LineReader& lines,
                std::vector<std::string> position_lines, ByteSource& source, FormatReader& reader,
-               const LineTarget& target)
+               std::unique_ptr<FormatReader> model, const LineTarget& target)
       : source_(source),
         reader_(reader),
-        model_(reader.reader_for_piece()),
+        model_(std::move(model)),
         target_(target),
         record_size_(target.work.record_size()),
         // The records a batch makes are held until it is handed on: longer records, smaller
@@ -431,8 +431,11 @@ PieceReading machine_piece_reading() {
 
 PiecesRead read_in_pieces(const PieceReading& how, const LineReader& lines,
                           std::vector<std::string> position_lines, ByteSource& source,
-                          FormatReader& reader, const LineTarget& target) {
-  return ListInPieces(how, lines, std::move(position_lines), source, reader, target).read();
+                          FormatReader& reader, std::unique_ptr<FormatReader> model,
+                          const LineTarget& target) {
+  return ListInPieces(how, lines, std::move(position_lines), source, reader, std::move(model),
+                      target)
+      .read();
 }
 
 }  // namespace vale

@@ -56,14 +56,15 @@ struct PiecesRead {
   std::unique_ptr<ByteSource> rest;
 };
 
-// Reads the rest of a list in pieces, `how.threads` + 1 pieces at a time, with `reader`, whose
-// reader_for_piece() is not null, and which has read the lines `lines` delivered so far, of which
-// `position_lines` are those that set where the lines behind them stand (sets_position), in
+// Reads the rest of a list in pieces, `how.threads` + 1 pieces at a time, each with a copy of
+// `model`, a reader_for_piece() of `reader`, which has read the lines `lines` delivered so far, of
+// which `position_lines` are those that set where the lines behind them stand (sets_position), in
 // order; `lines` has read from `source` (the list) as far as its read_position(). Draws the gauge
 // and appends the records as reading each line in order would. The list's bytes behind those of
 // `lines` are read from `source` in order, and handed to `lines.observer()` where there is one.
 PiecesRead read_in_pieces(const PieceReading& how, const LineReader& lines,
                           std::vector<std::string> position_lines, ByteSource& source,
-                          FormatReader& reader, const LineTarget& target);
+                          FormatReader& reader, std::unique_ptr<FormatReader> model,
+                          const LineTarget& target);
 
 }  // namespace vale

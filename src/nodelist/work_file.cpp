@@ -40,10 +40,7 @@ void WorkFile::append_records(const char* bytes, std::size_t count) {
     const std::size_t room = (kWorkFileWriteBytes - pending_.size()) / record_size_;
     if (pending_.empty() && count >= room) {
       // A whole write's worth is written from where it lies, as the buffer would have written it.
-      on_device(name_, [&] {
-        file_->write_at(flushed_count_ * static_cast<std::int64_t>(record_size_), bytes,
-                        room * record_size_);
-      });
+      write_after_flushed(bytes, room * record_size_);
       record_count_ += static_cast<std::int64_t>(room);
       flushed_count_ = record_count_;
       bytes += room * record_size_;
@@ -79,12 +76,15 @@ void WorkFile::appended() {
   if (pending_.size() + record_size_ > kWorkFileWriteBytes) flush();
 }
 
+void WorkFile::write_after_flushed(const char* bytes, std::size_t size) {
+  on_device(name_, [&] {
+    file_->write_at(flushed_count_ * static_cast<std::int64_t>(record_size_), bytes, size);
+  });
+}
+
 void WorkFile::flush() {
   if (pending_.empty()) return;
-  on_device(name_, [&] {
-    file_->write_at(flushed_count_ * static_cast<std::int64_t>(record_size_), pending_.data(),
-                    pending_.size());
-  });
+  write_after_flushed(pending_.data(), pending_.size());
   flushed_count_ = record_count_;
   pending_.clear();
 }

@@ -83,6 +83,8 @@ class WorkFile {
   void decode(const char* bytes, NodeRecord& record) const;
   // Counts the record just put in pending_, and writes pending_ out when it is full.
   void appended();
+  // Writes the `size` bytes at `bytes`, whole records, behind the records on disk.
+  void write_after_flushed(const char* bytes, std::size_t size);
 
   const FileSystem& files_;
   std::string name_;
